@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+// Global game RNG: xorshift128, so a seed replays identically on every
+// compiler and library (std:: distributions don't promise that).
+// Not synchronised: draw from the main thread only. Until InitState is
+// called the state is seeded from the clock and std::random_device.
+class Random {
+public:
+    static void InitState(int seed);
+
+    // Upper bound exclusive: [min, max). Returns min when max == min.
+    // With max < min the roles flip and the result lies in (max, min].
+    static int Range(int min, int max);
+    // Both ends inclusive, in either order.
+    static float Range(float min, float max);
+    // [0, 1], both ends inclusive.
+    static float Value();
+    // Uniform point with x*x + y*y <= 1.
+    // TODO(integrator): return engine::Vector2 once math/Vector2.h lands.
+    static void InsideUnitCircle(float& x, float& y);
+
+private:
+    static std::uint32_t Next();
+};
+
+} // namespace engine

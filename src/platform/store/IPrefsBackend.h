@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace engine {
+
+// Storage behind PlayerPrefs. Each key holds one value of one type; a get
+// of the wrong type answers nullopt, same as a missing key.
+class IPrefsBackend {
+public:
+    virtual ~IPrefsBackend() = default;
+
+    virtual std::optional<int> GetInt(const std::string& key) = 0;
+    virtual std::optional<float> GetFloat(const std::string& key) = 0;
+    virtual std::optional<std::string> GetString(const std::string& key) = 0;
+
+    // False when the write failed; what was stored before is kept.
+    virtual bool SetInt(const std::string& key, int value) = 0;
+    virtual bool SetFloat(const std::string& key, float value) = 0;
+    virtual bool SetString(const std::string& key, const std::string& value) = 0;
+
+    virtual bool HasKey(const std::string& key) = 0;
+    virtual bool DeleteKey(const std::string& key) = 0;
+    virtual bool DeleteAll() = 0;
+    virtual bool Save() = 0;
+};
+
+} // namespace engine
