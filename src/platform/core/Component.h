@@ -1,0 +1,33 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/core/Tag.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+// Anything attached to a GameObject. Behaviours add the lifecycle hooks.
+class Component : public Object {
+public:
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+    bool CompareTag(ETag tag) const;
+
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInParent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponents() const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+protected:
+    Component() = default;
+
+private:
+    friend class GameObject;
+    GameObject* gameObject_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+#include "platform/core/GameObject.h"
+
+#include <algorithm>
+
+#include "platform/core/World.h"
+#include "platform/reflect/TypeRegistry.h"
+
+namespace engine {
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+bool Component::CompareTag(ETag t) const { return gameObject_->tag == t; }
+
+GameObject::GameObject() {
+    auto t = std::make_unique<Transform>();
+    t->gameObject_ = this;
+    transform_ = t.get();
+    components_.push_back(std::move(t));
+}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(const std::string& name) {
+    World& w = World::current();
+    return w.CreateGameObject(name, w.activeScene(), false);
+}
+
+Component* GameObject::Attach(std::unique_ptr<Component> c, uint8_t hookMask) {
+    c->gameObject_ = this;
+    Component* raw = c.get();
+    components_.push_back(std::move(c));
+    if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+        b->hookMask_ = hookMask;
+        if (activeInHierarchy_) b->HandleActivated();
+    }
+    return raw;
+}
+
+Component* GameObject::AddComponent(const TypeInfo& type) {
+    if (!type.create) return nullptr;
+    return Attach(type.create(), type.hookMask);
+}
+
+void GameObject::SetActive(bool value) {
+    if (activeSelf_ == value) return;
+    activeSelf_ = value;
+    RefreshActive();
+}
+
+void GameObject::RefreshActive() {
+    const Transform* p = transform_->parent();
+    bool parentActive = p ? p->gameObject().activeInHierarchy_ : !limbo_;
+    bool now = activeSelf_ && parentActive;
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    // Hooks may add or remove components and children; walk by index and re-check.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(components_[i].get());
+        if (!b || b->IsDestroyed()) continue;
+        if (!activeInHierarchy_) b->HandleDeactivated();
+        else if (activeInHierarchy_) b->HandleActivated();
+        if (activeInHierarchy_ != now) return;  // a hook flipped us again; that call finished the job
+    }
+    std::vector<Transform*> kids = transform_->children();
+    for (Transform* child : kids)
+        if (!child->IsDestroyed() && child->parent() == transform_) child->gameObject().RefreshActive();
+}
+
+void GameObject::SetScene(Scene* s) {
+    if (scene_ == s) return;
+    if (!transform_->parent()) {
+        if (scene_) std::erase(scene_->roots, this);
+        if (s) s->roots.push_back(this);
+    }
+    scene_ = s;
+    for (Transform* child : transform_->children()) child->gameObject().SetScene(s);
+}
+
+GameObject* GameObject::Find(std::string_view name) {
+    World& w = World::current();
+    bool isPath = name.find('/') != std::string_view::npos;
+    for (GameObject* go : w.AllObjects(false)) {
+        if (isPath) {
+            if (go->transform().GetPath() == name) return go;
+        } else if (go->name() == name) {
+            return go;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,132 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Component.h"
+#include "platform/core/Tag.h"
+#include "platform/core/Transform.h"
+
+namespace engine {
+
+class Scene;
+class World;
+struct TypeInfo;
+
+class GameObject final : public Object {
+public:
+    // Creates an active, empty object at the root of the active scene.
+    static GameObject* Create(const std::string& name = "GameObject");
+    ~GameObject() override;
+
+    Transform& transform() { return *transform_; }
+    const Transform& transform() const { return *transform_; }
+    Scene* scene() const { return scene_; }
+
+    ETag tag = ETag::Default;
+    int layer = 0;
+    bool CompareTag(ETag t) const { return tag == t; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool value);
+
+    template <class T> T* AddComponent();
+    // Adds a component made by the type table (level data, Instantiate).
+    Component* AddComponent(const TypeInfo& type);
+
+    template <class T> T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* p = dynamic_cast<T*>(c.get()); p && !c->IsDestroyed()) return p;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* p = dynamic_cast<T*>(c.get()); p && !c->IsDestroyed()) out.push_back(p);
+        return out;
+    }
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // First active object with this name, searching every loaded scene in hierarchy order.
+    static GameObject* Find(std::string_view name);
+
+private:
+    friend class World;
+    friend class Transform;
+    friend class Object;
+    friend class SceneFile;
+    friend class Instantiator;
+    GameObject();
+    Component* Attach(std::unique_ptr<Component> c, uint8_t hookMask);
+    void RefreshActive();
+    void SetScene(Scene* s);
+    template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+
+    Transform* transform_ = nullptr;
+    std::vector<std::unique_ptr<Component>> components_;
+    Scene* scene_ = nullptr;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    // A root in limbo (being loaded, or a template asset) is never active in the hierarchy.
+    bool limbo_ = false;
+    size_t worldIndex_ = 0;
+};
+
+template <class T>
+T* GameObject::AddComponent() {
+    static_assert(std::is_base_of_v<Component, T>);
+    static_assert(!std::is_same_v<T, Transform>, "every GameObject has exactly one Transform");
+    return static_cast<T*>(Attach(std::make_unique<T>(), HookMaskOf<T>()));
+}
+
+template <class T>
+void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
+    if (IsDestroyed() || (!includeInactive && !activeInHierarchy_)) return;
+    for (auto& c : components_) {
+        if (auto* p = dynamic_cast<T*>(c.get()); p && !c->IsDestroyed()) {
+            out.push_back(p);
+            if (firstOnly) return;
+        }
+    }
+    for (Transform* child : transform_->children()) {
+        child->gameObject().CollectInChildren(out, includeInactive, firstOnly);
+        if (firstOnly && !out.empty()) return;
+    }
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    CollectInChildren(out, includeInactive, true);
+    return out.empty() ? nullptr : out.front();
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    CollectInChildren(out, includeInactive, false);
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+    for (const Transform* t = transform_; t; t = t->parent())
+        if (T* p = t->gameObject().GetComponent<T>()) return p;
+    return nullptr;
+}
+
+template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
+template <class T> T* Component::GetComponentInParent() const { return gameObject_->GetComponentInParent<T>(); }
+template <class T> T* Component::GetComponentInChildren(bool inc) const { return gameObject_->GetComponentInChildren<T>(inc); }
+template <class T> std::vector<T*> Component::GetComponents() const { return gameObject_->GetComponents<T>(); }
+template <class T> std::vector<T*> Component::GetComponentsInChildren(bool inc) const {
+    return gameObject_->GetComponentsInChildren<T>(inc);
+}
+
+}  // namespace engine

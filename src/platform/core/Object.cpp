@@ -1,0 +1,70 @@
+#include "platform/core/Object.h"
+
+#include "platform/core/World.h"
+
+namespace engine {
+
+std::vector<uint32_t>& ObjectRegistry::gens() {
+    static std::vector<uint32_t> g{0};  // slot 0 is never handed out
+    return g;
+}
+
+std::vector<uint32_t>& ObjectRegistry::freeSlots() {
+    static std::vector<uint32_t> f;
+    return f;
+}
+
+ObjectRegistry::Handle ObjectRegistry::Acquire() {
+    auto& g = gens();
+    auto& f = freeSlots();
+    if (!f.empty()) {
+        uint32_t slot = f.back();
+        f.pop_back();
+        return {slot, g[slot]};
+    }
+    g.push_back(1);
+    return {static_cast<uint32_t>(g.size() - 1), 1};
+}
+
+void ObjectRegistry::Release(Handle h) {
+    if (!IsAlive(h)) return;
+    auto& g = gens();
+    if (++g[h.slot] == 0) g[h.slot] = 1;
+    freeSlots().push_back(h.slot);
+}
+
+namespace {
+int nextInstanceId = 1;
+}
+
+Object::Object() : instanceId_(nextInstanceId++), handle_(ObjectRegistry::Acquire()) {}
+
+Object::~Object() {
+    if (!destroyed_) ObjectRegistry::Release(handle_);
+}
+
+void Object::MarkDestroyed() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    ObjectRegistry::Release(handle_);
+}
+
+void Object::Destroy(Object* obj, float delay) {
+    if (obj && !obj->destroyed_) World::current().RequestDestroy(obj, delay);
+}
+
+void Object::DestroyImmediate(Object* obj) {
+    if (obj) World::current().DestroyNow(obj);
+}
+
+void Object::DontDestroyOnLoad(Object* obj) {
+    if (!obj || obj->destroyed_) return;
+    GameObject* go = dynamic_cast<GameObject*>(obj);
+    if (!go)
+        if (auto* c = dynamic_cast<Component*>(obj)) go = &c->gameObject();
+    if (!go) return;
+    Transform* root = go->transform().root();
+    root->gameObject().SetScene(World::current().dontDestroyScene());
+}
+
+}  // namespace engine

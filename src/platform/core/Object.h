@@ -1,0 +1,120 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+// Slot + generation handles: a slot is recycled with a new generation, so a handle to a
+// destroyed object can never alias a newer one.
+class ObjectRegistry {
+public:
+    struct Handle {
+        uint32_t slot = 0;
+        uint32_t gen = 0;
+    };
+    static Handle Acquire();
+    static void Release(Handle h);
+    static bool IsAlive(Handle h) { return h.slot < gens().size() && gens()[h.slot] == h.gen && h.gen != 0; }
+
+private:
+    static std::vector<uint32_t>& gens();
+    static std::vector<uint32_t>& freeSlots();
+};
+
+// Base of everything that lives in a scene. Destruction is requested with Destroy and takes
+// effect at the end of the frame; from the request on, every Ref to the object reads absent.
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    int GetInstanceID() const { return instanceId_; }
+    const std::string& name() const { return name_; }
+    void SetName(std::string n) { name_ = std::move(n); }
+    bool IsDestroyed() const { return destroyed_; }
+    ObjectRegistry::Handle handle() const { return handle_; }
+
+    static void Destroy(Object* obj, float delay = 0.0f);
+    static void DestroyImmediate(Object* obj);
+    static void DontDestroyOnLoad(Object* obj);
+
+protected:
+    // Makes every Ref to this object absent; the memory stays until the frame ends.
+    void MarkDestroyed();
+    friend class World;
+    friend class GameObject;
+
+private:
+    std::string name_;
+    int instanceId_;
+    ObjectRegistry::Handle handle_;
+    bool destroyed_ = false;
+};
+
+namespace detail {
+template <class T>
+const Object* AsObject(const T* p) {
+    if constexpr (std::is_base_of_v<Object, T>) return p;
+    else return dynamic_cast<const Object*>(p);
+}
+}  // namespace detail
+
+// A weak reference to a scene object (or to an interface that a scene object implements).
+// Reads as null once the object is destroyed.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p) { Reset(p); }
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& other) { Reset(other.get()); }
+
+    Ref& operator=(T* p) { Reset(p); return *this; }
+
+    T* get() const { return (ptr_ && ObjectRegistry::IsAlive(h_)) ? ptr_ : nullptr; }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    operator T*() const { return get(); }
+
+    bool operator==(const Ref& o) const { return get() == o.get(); }
+    bool operator==(const T* p) const { return get() == p; }
+    bool operator==(std::nullptr_t) const { return get() == nullptr; }
+
+    // The pointer held, even when the object is gone; for identity bookkeeping only.
+    T* raw() const { return ptr_; }
+
+private:
+    void Reset(T* p) {
+        ptr_ = p;
+        h_ = {};
+        if (p) {
+            if (const Object* o = detail::AsObject(p)) {
+                if (o->IsDestroyed()) ptr_ = nullptr;
+                else h_ = o->handle();
+            } else {
+                ptr_ = nullptr;
+            }
+        }
+    }
+    T* ptr_ = nullptr;
+    ObjectRegistry::Handle h_{};
+};
+
+// True when p names a live object.
+template <class T>
+bool IsAlive(const T* p) {
+    if (!p) return false;
+    const Object* o = detail::AsObject(p);
+    return o && !o->IsDestroyed();
+}
+
+}  // namespace engine

@@ -1,0 +1,155 @@
+#include "platform/core/Transform.h"
+
+#include <algorithm>
+
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/scene/Scene.h"
+
+namespace engine {
+
+namespace {
+Vector3 Div(const Vector3& a, const Vector3& b) {
+    auto safe = [](float n, float d) { return d == 0.0f ? 0.0f : n / d; };
+    return {safe(a.x, b.x), safe(a.y, b.y), safe(a.z, b.z)};
+}
+}  // namespace
+
+Vector3 Transform::TransformPoint(const Vector3& local) const {
+    Vector3 p = localPosition_ + localRotation_ * Vector3::Scale(localScale_, local);
+    return parent_ ? parent_->TransformPoint(p) : p;
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
+    Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+    return Div(Quaternion::Inverse(localRotation_) * (p - localPosition_), localScale_);
+}
+
+Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+
+void Transform::SetPosition(const Vector3& world) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+
+void Transform::SetRotation(const Quaternion& world) {
+    localRotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * world : world;
+}
+
+Vector3 Transform::lossyScale() const {
+    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+void Transform::Translate(const Vector3& delta, Space space) {
+    SetPosition(position() + (space == Space::Self ? TransformDirection(delta) : delta));
+}
+
+void Transform::Rotate(const Vector3& eulers, Space space) {
+    Quaternion q = Quaternion::Euler(eulers);
+    if (space == Space::Self) localRotation_ = localRotation_ * q;
+    else SetRotation(q * rotation());
+}
+
+void Transform::Rotate(const Vector3& axis, float angle, Space space) {
+    Quaternion q = Quaternion::AngleAxis(angle, axis);
+    if (space == Space::Self) localRotation_ = localRotation_ * q;
+    else SetRotation(q * rotation());
+}
+
+void Transform::LookAt(const Vector3& worldPosition, const Vector3& worldUp) {
+    Vector3 dir = worldPosition - position();
+    if (dir.sqrMagnitude() < 1e-12f) return;
+    SetRotation(Quaternion::LookRotation(dir, worldUp));
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == parent_) return;
+    for (Transform* t = newParent; t; t = t->parent_) {
+        if (t == this) {
+            Debug::LogError("SetParent: '" + gameObject().name() + "' cannot become a child of its own descendant");
+            return;
+        }
+    }
+    Vector3 wp = position();
+    Quaternion wr = rotation();
+    Vector3 ws = lossyScale();
+
+    GameObject& go = gameObject();
+    Scene* scene = go.scene();
+    if (parent_) std::erase(parent_->children_, this);
+    else if (scene) std::erase(scene->roots, &go);
+    parent_ = newParent;
+    if (parent_) {
+        parent_->children_.push_back(this);
+        go.limbo_ = false;
+        go.SetScene(parent_->gameObject().scene());
+    } else if (scene) {
+        scene->roots.push_back(&go);
+    }
+    if (worldPositionStays) {
+        SetPosition(wp);
+        SetRotation(wr);
+        localScale_ = parent_ ? Div(ws, parent_->lossyScale()) : ws;
+    }
+    go.RefreshActive();
+}
+
+Transform* Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return t;
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == &other) return true;
+    return false;
+}
+
+int Transform::GetSiblingIndex() const {
+    if (parent_) {
+        auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+        return static_cast<int>(it - parent_->children_.begin());
+    }
+    if (Scene* s = gameObject().scene()) {
+        auto it = std::find(s->roots.begin(), s->roots.end(), &gameObject());
+        return static_cast<int>(it - s->roots.begin());
+    }
+    return 0;
+}
+
+void Transform::SetSiblingIndex(int index) {
+    auto move = [index](auto& vec, auto* item) {
+        auto it = std::find(vec.begin(), vec.end(), item);
+        if (it == vec.end()) return;
+        vec.erase(it);
+        size_t at = std::min(static_cast<size_t>(std::max(index, 0)), vec.size());
+        vec.insert(vec.begin() + static_cast<std::ptrdiff_t>(at), item);
+    };
+    if (parent_) move(parent_->children_, this);
+    else if (Scene* s = gameObject().scene()) move(s->roots, &gameObject());
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* t = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        const Transform* next = nullptr;
+        for (Transform* c : t->children_)
+            if (!c->IsDestroyed() && c->gameObject().name() == part) { next = c; break; }
+        if (!next) return nullptr;
+        t = next;
+    }
+    return const_cast<Transform*>(t);
+}
+
+std::string Transform::GetPath() const {
+    std::string path = gameObject().name();
+    for (const Transform* t = parent_; t; t = t->parent_) path = t->gameObject().name() + "/" + path;
+    return path;
+}
+
+}  // namespace engine

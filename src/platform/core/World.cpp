@@ -1,0 +1,543 @@
+#include "platform/core/World.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Time.h"
+
+namespace engine {
+
+World* World::current_ = nullptr;
+
+struct World::Timer {
+    Behaviour* owner = nullptr;  // null for engine-owned timers (delayed destroys)
+    ObjectRegistry::Handle ownerHandle;
+    std::string name;
+    std::function<void()> fn;
+    double due = 0.0;
+    float rate = -1.0f;
+    bool cancelled = false;
+};
+
+struct World::Routine {
+    uint64_t id = 0;
+    Behaviour* owner = nullptr;
+    ObjectRegistry::Handle ownerHandle;
+    std::string name;
+    Coroutine::Handle leaf;  // innermost running sequence; its parents hang off its promise
+    bool running = false;
+    bool dead = false;
+};
+
+World::World() {
+    assert(!current_ && "only one World at a time");
+    current_ = this;
+    Time::Reset();
+    dontDestroy_ = std::make_unique<Scene>();
+    dontDestroy_->name = "DontDestroyOnLoad";
+    dontDestroy_->isLoaded = true;
+}
+
+World::~World() {
+    for (auto& r : routines_) {
+        r->running = false;
+        KillRoutine(*r);
+    }
+    routines_.clear();
+    timers_.clear();
+    // Children before parents does not matter here: nothing runs, memory is just released.
+    objects_.clear();
+    current_ = nullptr;
+}
+
+World& World::current() {
+    assert(current_ && "no World exists");
+    return *current_;
+}
+
+// ---- frame ----------------------------------------------------------------------------
+
+void World::Step(float unscaledDelta) {
+    DeliverAppEvents();
+
+    float scaled = std::min(unscaledDelta, Time::maximumDeltaTime) * Time::timeScale;
+    Time::frameCount++;
+    Time::unscaledDeltaTime = unscaledDelta;
+    Time::unscaledTimeAsDouble += unscaledDelta;
+    Time::unscaledTime = static_cast<float>(Time::unscaledTimeAsDouble);
+    Time::realtimeSinceStartup = Time::unscaledTime;
+    double frameTime = Time::timeAsDouble + scaled;
+
+    FlushStarts();
+    fixedAccumulator_ += scaled;
+    int steps = 0;
+    const double fixed = Time::fixedDeltaTime;
+    while (fixedAccumulator_ + 1e-9 >= fixed && steps < maxFixedStepsPerFrame) {
+        fixedAccumulator_ -= fixed;
+        ++steps;
+        Time::fixedTime += Time::fixedDeltaTime;
+        Time::inFixedTimeStep = true;
+        Time::deltaTime = Time::fixedDeltaTime;
+        Time::time = Time::fixedTime;
+        FlushStarts();
+        RunPhase(2);
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PhysicsStep();
+        Time::inFixedTimeStep = false;
+    }
+    if (steps == maxFixedStepsPerFrame) fixedAccumulator_ = std::min(fixedAccumulator_, fixed);
+
+    Time::timeAsDouble = frameTime;
+    Time::time = static_cast<float>(frameTime);
+    Time::deltaTime = scaled;
+
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PreUpdate();
+    FlushStarts();
+    RunPhase(0);
+    RunTimers();
+    RunCoroutines();
+    RunPhase(1);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PostLateUpdate();
+
+    FlushDestroys();
+    if (endOfFrameHook) endOfFrameHook();
+    FlushDestroys();
+}
+
+void World::RunFrames(int frames, float unscaledDelta) {
+    for (int i = 0; i < frames && !quitRequested_; ++i) Step(unscaledDelta);
+}
+
+void World::RunSeconds(float seconds, float unscaledDelta) {
+    double end = Time::unscaledTimeAsDouble + seconds - 1e-9;
+    while (Time::unscaledTimeAsDouble < end && !quitRequested_) Step(unscaledDelta);
+}
+
+void World::RunPhase(int phase) {
+    auto& list = lists_[phase];
+    int outer = iterating_;
+    iterating_ = phase;
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = list[i];
+        if (!b || !b->live_ || !b->started_ || b->IsDestroyed()) continue;
+        switch (phase) {
+            case 0: b->Update(); break;
+            case 1: b->LateUpdate(); break;
+            default: b->FixedUpdate(); break;
+        }
+    }
+    iterating_ = outer;
+    if (listDirty_[phase] && iterating_ != phase) {
+        size_t w = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (!list[i]) continue;
+            list[i]->listSlot_[phase] = static_cast<int>(w);
+            list[w++] = list[i];
+        }
+        list.resize(w);
+        listDirty_[phase] = false;
+    }
+}
+
+void World::Register(Behaviour* b) {
+    static constexpr uint8_t bits[3] = {Behaviour::kUpdate, Behaviour::kLateUpdate, Behaviour::kFixedUpdate};
+    for (int p = 0; p < 3; ++p) {
+        if (!(b->hookMask_ & bits[p]) || b->listSlot_[p] >= 0) continue;
+        b->listSlot_[p] = static_cast<int>(lists_[p].size());
+        lists_[p].push_back(b);
+    }
+}
+
+void World::Unregister(Behaviour* b) {
+    for (int p = 0; p < 3; ++p) {
+        int slot = b->listSlot_[p];
+        if (slot < 0) continue;
+        lists_[p][static_cast<size_t>(slot)] = nullptr;
+        b->listSlot_[p] = -1;
+        listDirty_[p] = true;
+    }
+}
+
+void World::QueueStart(Behaviour* b) {
+    if (b->startQueued_) return;
+    b->startQueued_ = true;
+    pendingStart_.push_back({b, b->handle()});
+}
+
+void World::FlushStarts() {
+    while (!pendingStart_.empty()) {
+        std::vector<PendingStart> batch;
+        batch.swap(pendingStart_);
+        for (auto& p : batch) {
+            if (!ObjectRegistry::IsAlive(p.h)) continue;
+            p.b->startQueued_ = false;
+            if (p.b->live_ && !p.b->started_) {
+                p.b->started_ = true;
+                p.b->Start();
+            }
+        }
+    }
+}
+
+// ---- application ------------------------------------------------------------------------
+
+void World::QueuePause(bool paused) { appEvents_.push_back({true, paused}); }
+void World::QueueFocus(bool focused) { appEvents_.push_back({false, focused}); }
+
+template <class F>
+void World::ForEachBehaviour(F&& f) {
+    std::vector<std::pair<Behaviour*, ObjectRegistry::Handle>> all;
+    for (GameObject* go : AllObjects(false))
+        for (auto& c : go->components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) all.push_back({b, b->handle()});
+    for (auto& [b, h] : all)
+        if (ObjectRegistry::IsAlive(h)) f(*b);
+}
+
+void World::DeliverAppEvents() {
+    if (appEvents_.empty()) return;
+    std::vector<AppEvent> events;
+    events.swap(appEvents_);
+    for (const AppEvent& e : events) {
+        ForEachBehaviour([&](Behaviour& b) {
+            if (e.isPause) b.OnApplicationPause(e.value);
+            else b.OnApplicationFocus(e.value);
+        });
+    }
+}
+
+void World::Shutdown() {
+    ForEachBehaviour([](Behaviour& b) { b.OnApplicationQuit(); });
+    UnloadAllScenes();
+    for (GameObject* go : std::vector<GameObject*>(dontDestroy_->roots)) RequestDestroy(go, 0);
+    FlushDestroys();
+}
+
+void World::AddSystem(WorldSystem* system) { systems_.push_back(system); }
+void World::RemoveSystem(WorldSystem* system) { std::erase(systems_, system); }
+
+// ---- objects ----------------------------------------------------------------------------
+
+GameObject* World::CreateGameObject(const std::string& name, Scene* scene, bool limbo) {
+    auto go = std::unique_ptr<GameObject>(new GameObject());
+    GameObject* raw = go.get();
+    raw->SetName(name);
+    raw->limbo_ = limbo;
+    raw->worldIndex_ = objects_.size();
+    objects_.push_back(std::move(go));
+    raw->SetScene(scene ? scene : (activeScene_ ? activeScene_ : dontDestroy_.get()));
+    raw->RefreshActive();
+    return raw;
+}
+
+void World::Forget(GameObject* go) {
+    // Swap-remove from the owning list, then free.
+    size_t i = go->worldIndex_;
+    assert(i < objects_.size() && objects_[i].get() == go);
+    std::unique_ptr<GameObject> owned = std::move(objects_[i]);
+    if (i + 1 != objects_.size()) {
+        objects_[i] = std::move(objects_.back());
+        objects_[i]->worldIndex_ = i;
+    }
+    objects_.pop_back();
+}
+
+void World::FreeImmediately(GameObject* root) {
+    std::vector<Transform*> kids = root->transform().children();
+    for (Transform* k : kids) FreeImmediately(&k->gameObject());
+    if (Transform* p = root->transform().parent()) std::erase(p->children_, &root->transform());
+    else if (root->scene_) std::erase(root->scene_->roots, root);
+    root->MarkDestroyed();
+    for (auto& c : root->components_) c->MarkDestroyed();
+    Forget(root);
+}
+
+void World::RequestDestroy(Object* obj, float delay) {
+    if (!obj || obj->IsDestroyed()) return;
+    if (delay > 0.0f) {
+        ObjectRegistry::Handle h = obj->handle();
+        AddTimer(nullptr, "Destroy", [obj, h] {
+            if (ObjectRegistry::IsAlive(h)) World::current().RequestDestroy(obj, 0.0f);
+        }, delay, -1.0f);
+        return;
+    }
+    if (dynamic_cast<Transform*>(obj)) {
+        Debug::LogError("Destroy: a Transform cannot be destroyed; destroy its GameObject");
+        return;
+    }
+    if (auto* go = dynamic_cast<GameObject*>(obj)) {
+        // Refs to the object, its components and its children read absent from now on.
+        std::vector<GameObject*> stack{go};
+        while (!stack.empty()) {
+            GameObject* g = stack.back();
+            stack.pop_back();
+            g->MarkDestroyed();
+            for (auto& c : g->components_) c->MarkDestroyed();
+            for (Transform* t : g->transform().children()) stack.push_back(&t->gameObject());
+        }
+    } else {
+        obj->MarkDestroyed();
+    }
+    destroyQueue_.push_back(obj);
+}
+
+void World::DestroyNow(Object* obj) {
+    if (!obj) return;
+    if (!obj->IsDestroyed()) RequestDestroy(obj, 0.0f);
+    auto it = std::find(destroyQueue_.begin(), destroyQueue_.end(), obj);
+    if (it == destroyQueue_.end()) return;
+    destroyQueue_.erase(it);
+    if (auto* go = dynamic_cast<GameObject*>(obj)) FinalizeDestroy(go);
+    else if (auto* c = dynamic_cast<Component*>(obj)) FinalizeComponentDestroy(c);
+}
+
+void World::FlushDestroys() {
+    bool any = false;
+    while (!destroyQueue_.empty()) {
+        any = true;
+        std::vector<Object*> batch;
+        batch.swap(destroyQueue_);
+        // A child queued together with its parent is freed by the parent's pass.
+        for (Object* obj : batch) {
+            if (auto* go = dynamic_cast<GameObject*>(obj)) {
+                bool underQueued = false;
+                for (Transform* t = go->transform().parent(); t && !underQueued; t = t->parent())
+                    underQueued = std::find(batch.begin(), batch.end(), &t->gameObject()) != batch.end();
+                if (!underQueued) FinalizeDestroy(go);
+            } else if (auto* c = dynamic_cast<Component*>(obj)) {
+                if (!c->gameObject().IsDestroyed()) FinalizeComponentDestroy(c);
+            }
+        }
+    }
+    if (any)
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnDestroyFlushed();
+}
+
+void World::FinalizeDestroy(GameObject* root) {
+    std::vector<GameObject*> all;
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        all.push_back(g);
+        for (auto it = g->transform().children().rbegin(); it != g->transform().children().rend(); ++it)
+            stack.push_back(&(*it)->gameObject());
+    }
+    for (GameObject* g : all) {
+        for (auto& c : g->components_) {
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                b->GoDead();
+                StopCoroutines(b, nullptr);
+                CancelTimers(b, nullptr);
+            }
+        }
+    }
+    for (GameObject* g : all)
+        for (auto& c : g->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) b->OnDestroy();
+    if (Transform* p = root->transform().parent()) std::erase(p->children_, &root->transform());
+    else if (root->scene_) std::erase(root->scene_->roots, root);
+    for (auto it = all.rbegin(); it != all.rend(); ++it) Forget(*it);
+}
+
+void World::FinalizeComponentDestroy(Component* c) {
+    GameObject& go = c->gameObject();
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        b->GoDead();
+        StopCoroutines(b, nullptr);
+        CancelTimers(b, nullptr);
+        if (b->awoken_) b->OnDestroy();
+    }
+    std::erase_if(go.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+}
+
+std::vector<GameObject*> World::AllObjects(bool includeInactive) const {
+    std::vector<GameObject*> out;
+    out.reserve(objects_.size());
+    auto visit = [&](auto&& self, GameObject* g) -> void {
+        if (g->IsDestroyed() || g->limbo_) return;
+        if (!includeInactive && !g->activeInHierarchy()) return;
+        out.push_back(g);
+        for (Transform* t : g->transform().children()) self(self, &t->gameObject());
+    };
+    for (auto& s : scenes_)
+        if (s->isLoaded)
+            for (GameObject* g : s->roots) visit(visit, g);
+    for (GameObject* g : dontDestroy_->roots) visit(visit, g);
+    return out;
+}
+
+// ---- scenes -----------------------------------------------------------------------------
+
+Scene* World::CreateScene(const std::string& name, const std::string& path, int buildIndex) {
+    auto s = std::make_unique<Scene>();
+    s->name = name;
+    s->path = path;
+    s->buildIndex = buildIndex;
+    s->isLoaded = true;
+    scenes_.push_back(std::move(s));
+    activeScene_ = scenes_.back().get();
+    return activeScene_;
+}
+
+Scene* World::AdoptScene(std::unique_ptr<Scene> s) {
+    s->isLoaded = true;
+    scenes_.push_back(std::move(s));
+    activeScene_ = scenes_.back().get();
+    return activeScene_;
+}
+
+void World::UnloadAllScenes() {
+    for (auto& s : scenes_)
+        for (GameObject* go : std::vector<GameObject*>(s->roots)) RequestDestroy(go, 0.0f);
+    FlushDestroys();
+    // Objects created during the teardown hooks land in the active scene; drop them too.
+    for (auto& s : scenes_)
+        for (GameObject* go : std::vector<GameObject*>(s->roots)) FreeImmediately(go);
+    scenes_.clear();
+    activeScene_ = nullptr;
+}
+
+// ---- delayed calls ------------------------------------------------------------------------
+
+void World::AddTimer(Behaviour* owner, std::string name, std::function<void()> fn, float delay, float rate) {
+    auto t = std::make_unique<Timer>();
+    t->owner = owner;
+    if (owner) t->ownerHandle = owner->handle();
+    t->name = std::move(name);
+    t->fn = std::move(fn);
+    t->due = Time::timeAsDouble + std::max(delay, 0.0f);
+    t->rate = rate;
+    timers_.push_back(std::move(t));
+}
+
+void World::CancelTimers(const Behaviour* owner, const std::string* name) {
+    for (auto& t : timers_)
+        if (t->owner == owner && (!name || t->name == *name)) t->cancelled = true;
+}
+
+bool World::HasTimer(const Behaviour* owner, const std::string* name) const {
+    for (auto& t : timers_)
+        if (!t->cancelled && t->owner == owner && (!name || t->name == *name)) return true;
+    return false;
+}
+
+void World::RunTimers() {
+    const double now = Time::timeAsDouble + 1e-7;
+    const size_t n = timers_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Timer& t = *timers_[i];
+        if (t.cancelled) continue;
+        if (t.owner && !ObjectRegistry::IsAlive(t.ownerHandle)) {
+            t.cancelled = true;
+            continue;
+        }
+        if (t.due > now) continue;
+        if (t.rate > 0.0f) t.due += t.rate;
+        else t.cancelled = true;
+        std::function<void()> fn = t.fn;  // the call may cancel or add timers
+        if (fn) fn();
+    }
+    std::erase_if(timers_, [](const std::unique_ptr<Timer>& t) { return t->cancelled; });
+}
+
+// ---- timed sequences ----------------------------------------------------------------------
+
+CoroutineHandle World::StartCoroutine(Behaviour* owner, std::string name, Coroutine routine) {
+    if (!routine.valid()) return {};
+    auto r = std::make_unique<Routine>();
+    r->id = nextId_++;
+    r->owner = owner;
+    r->ownerHandle = owner->handle();
+    r->name = std::move(name);
+    r->leaf = routine.Release();
+    Routine* raw = r.get();
+    routines_.push_back(std::move(r));
+    Drive(*raw);  // runs at once up to its first wait
+    return {raw->id};
+}
+
+void World::StopCoroutines(const Behaviour* owner, const std::string* name, uint64_t id) {
+    for (auto& r : routines_) {
+        if (r->dead || r->owner != owner) continue;
+        if (name && r->name != *name) continue;
+        if (id && r->id != id) continue;
+        KillRoutine(*r);
+    }
+}
+
+size_t World::runningCoroutines() const {
+    size_t n = 0;
+    for (auto& r : routines_) n += r->dead ? 0 : 1;
+    return n;
+}
+
+void World::KillRoutine(Routine& r) {
+    r.dead = true;
+    if (r.running) return;  // freed when its current resume returns
+    for (Coroutine::Handle h = r.leaf; h;) {
+        Coroutine::Handle parent = h.promise().parent;
+        h.destroy();
+        h = parent;
+    }
+    r.leaf = {};
+}
+
+bool World::IsReady(const Coroutine::promise_type& p) const {
+    if (p.suspendedFrame >= Time::frameCount) return false;
+    switch (p.wait) {
+        case Coroutine::Wait::GameTime: return Time::timeAsDouble + 1e-7 >= p.until;
+        case Coroutine::Wait::RealTime: return Time::unscaledTimeAsDouble + 1e-7 >= p.until;
+        case Coroutine::Wait::Until: return !p.condition || p.condition();
+        default: return true;
+    }
+}
+
+void World::Drive(Routine& r) {
+    while (!r.dead) {
+        Coroutine::Handle h = r.leaf;
+        h.promise().wait = Coroutine::Wait::None;
+        r.running = true;
+        h.resume();
+        r.running = false;
+        if (r.dead) {
+            KillRoutine(r);
+            return;
+        }
+        if (h.done()) {
+            Coroutine::Handle parent = h.promise().parent;
+            h.destroy();
+            r.leaf = parent;
+            if (!parent) {
+                r.dead = true;
+                return;
+            }
+            parent.promise().child = {};
+            continue;  // the awaiting sequence goes on in the same frame
+        }
+        auto& p = h.promise();
+        if (p.wait == Coroutine::Wait::Child && p.child) {
+            r.leaf = p.child;
+            continue;  // an awaited sequence starts at once
+        }
+        return;
+    }
+}
+
+void World::RunCoroutines() {
+    const size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Routine& r = *routines_[i];
+        if (r.dead) continue;
+        if (!ObjectRegistry::IsAlive(r.ownerHandle)) {
+            KillRoutine(r);
+            continue;
+        }
+        if (IsReady(r.leaf.promise())) Drive(r);
+    }
+    std::erase_if(routines_, [](const std::unique_ptr<Routine>& r) { return r->dead && !r->running; });
+}
+
+}  // namespace engine

@@ -1,0 +1,154 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Coroutine.h"
+#include "platform/core/GameObject.h"
+#include "platform/scene/Scene.h"
+
+namespace engine {
+
+class Behaviour;
+
+// A service that joins the frame at fixed points (physics, navigation, visibility...).
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    virtual void PhysicsStep() {}     // after FixedUpdate, once per physics step
+    virtual void PreUpdate() {}       // before Update, after the physics steps
+    virtual void PostLateUpdate() {}  // after LateUpdate, before deferred destroys
+    virtual void OnDestroyFlushed() {}  // after destroyed objects were freed
+};
+
+// Owns every object of the running game and runs the frame:
+//   physics steps due (FixedUpdate, then systems' PhysicsStep) -> Update -> timers and
+//   timed sequences -> LateUpdate -> systems' PostLateUpdate -> deferred destroys and
+//   scene loads. Application pause/focus notifications are delivered before a frame.
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& current();
+    static World* instance() { return current_; }
+
+    // One frame of `unscaledDelta` seconds of real (or virtual) time.
+    void Step(float unscaledDelta);
+    void RunFrames(int frames, float unscaledDelta = 1.0f / 60.0f);
+    void RunSeconds(float seconds, float unscaledDelta = 1.0f / 60.0f);
+    int maxFixedStepsPerFrame = 8;
+
+    // Application notifications and quit; the hooks run between frames.
+    void QueuePause(bool paused);
+    void QueueFocus(bool focused);
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    // Sends OnApplicationQuit, then destroys every object with its hooks.
+    void Shutdown();
+
+    void AddSystem(WorldSystem* system);
+    void RemoveSystem(WorldSystem* system);
+
+    // Objects.
+    GameObject* CreateGameObject(const std::string& name, Scene* scene, bool limbo);
+    void FreeImmediately(GameObject* root);  // no hooks; for discarding half-built loads
+    void RequestDestroy(Object* obj, float delay);
+    void DestroyNow(Object* obj);
+    void FlushDestroys();
+    size_t objectCount() const { return objects_.size(); }
+
+    // Every live object of every loaded scene in hierarchy order (roots of each scene in
+    // order, depth first), optionally including inactive ones.
+    std::vector<GameObject*> AllObjects(bool includeInactive) const;
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+
+    // Scenes.
+    Scene* activeScene() const { return activeScene_; }
+    Scene* dontDestroyScene() const { return dontDestroy_.get(); }
+    Scene* CreateScene(const std::string& name, const std::string& path, int buildIndex);
+    Scene* AdoptScene(std::unique_ptr<Scene> scene);
+    // Destroys every object of every scene except those kept alive across loads.
+    void UnloadAllScenes();
+    void SetActiveScene(Scene* s) { activeScene_ = s; }
+    const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
+    std::function<void()> endOfFrameHook;  // the scene manager's pending loads
+
+    // Frame lists (used by Behaviour).
+    void Register(Behaviour* b);
+    void Unregister(Behaviour* b);
+    void QueueStart(Behaviour* b);
+
+    // Delayed calls.
+    void AddTimer(Behaviour* owner, std::string name, std::function<void()> fn, float delay, float rate);
+    void CancelTimers(const Behaviour* owner, const std::string* name);
+    bool HasTimer(const Behaviour* owner, const std::string* name) const;
+
+    // Timed sequences.
+    CoroutineHandle StartCoroutine(Behaviour* owner, std::string name, Coroutine routine);
+    void StopCoroutines(const Behaviour* owner, const std::string* name, uint64_t id = 0);
+    size_t runningCoroutines() const;
+
+private:
+    struct Timer;
+    struct Routine;
+    void RunPhase(int phase);
+    void FlushStarts();
+    void RunTimers();
+    void RunCoroutines();
+    void Drive(Routine& r);
+    bool IsReady(const Coroutine::promise_type& p) const;
+    void KillRoutine(Routine& r);
+    void DeliverAppEvents();
+    void FinalizeDestroy(GameObject* go);
+    void FinalizeComponentDestroy(Component* c);
+    void Forget(GameObject* go);
+    template <class F> void ForEachBehaviour(F&& f);
+
+    static World* current_;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    std::unique_ptr<Scene> dontDestroy_;
+    Scene* activeScene_ = nullptr;
+
+    std::vector<Behaviour*> lists_[3];
+    bool listDirty_[3] = {false, false, false};
+    int iterating_ = -1;
+    struct PendingStart { Behaviour* b; ObjectRegistry::Handle h; };
+    std::vector<PendingStart> pendingStart_;
+
+    std::vector<std::unique_ptr<Timer>> timers_;
+    std::vector<std::unique_ptr<Routine>> routines_;
+    uint64_t nextId_ = 1;
+
+    std::vector<Object*> destroyQueue_;
+    std::vector<WorldSystem*> systems_;
+
+    struct AppEvent { bool isPause; bool value; };
+    std::vector<AppEvent> appEvents_;
+    bool quitRequested_ = false;
+    double fixedAccumulator_ = 0.0;
+};
+
+template <class T>
+T* World::FindObjectOfType(bool includeInactive) const {
+    for (GameObject* go : AllObjects(includeInactive))
+        if (T* c = go->GetComponent<T>()) return c;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (GameObject* go : AllObjects(includeInactive))
+        for (T* c : go->GetComponents<T>()) out.push_back(c);
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,442 @@
+#include "platform/scene/SceneFile.h"
+
+#include <deque>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/core/World.h"
+#include "platform/reflect/TypeRegistry.h"
+#include "platform/scene/Assets.h"
+
+namespace engine {
+
+namespace {
+
+bool ReadFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    text = ss.str();
+    return true;
+}
+
+bool ParseJson(const std::string& text, const std::string& file, Json& out, std::string& error) {
+    try {
+        out = Json::parse(text);
+        return true;
+    } catch (const Json::parse_error& e) {
+        size_t pos = std::min<size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
+        int line = 1, col = 1;
+        for (size_t i = 0; i < pos; ++i) {
+            if (text[i] == '\n') { ++line; col = 1; }
+            else ++col;
+        }
+        error = file + ": invalid JSON at line " + std::to_string(line) + ", column " + std::to_string(col);
+        return false;
+    }
+}
+
+struct Scope {
+    GameObject* root = nullptr;  // null: the file's roots
+};
+
+struct PendingFields {
+    Component* component;
+    const TypeInfo* type;
+    const Json* fields;
+    Scope scope;
+    std::string where;  // "file: object path: Type"
+};
+
+class Loader {
+public:
+    Loader(std::string file, Scene* scene) : file_(std::move(file)), scene_(scene) {}
+
+    std::vector<GameObject*> roots;
+    std::vector<std::string> errors;
+
+    bool LoadScene(const Json& doc) {
+        if (!doc.is_object()) return Fail(file_, "expected an object with \"objects\"");
+        for (auto it = doc.begin(); it != doc.end(); ++it)
+            if (it.key() != "objects") Fail(file_ + ": " + it.key(), "unknown key");
+        if (!doc.contains("objects") || !doc["objects"].is_array()) return Fail(file_ + ": objects", "expected a list of objects");
+        for (const Json& node : doc["objects"]) Build(node, nullptr, Scope{}, "");
+        return Finish();
+    }
+
+    bool LoadPrefab(const Json& doc) {
+        Build(doc, nullptr, Scope{}, "", true);
+        return Finish();
+    }
+
+private:
+    bool Fail(const std::string& where, const std::string& problem) {
+        errors.push_back(where + ": " + problem);
+        return false;
+    }
+
+    std::string Where(const std::string& path) const { return file_ + ": " + (path.empty() ? "(root)" : path); }
+
+    GameObject* Resolve(const Scope& scope, const std::string& path) const {
+        if (scope.root) {
+            if (path == ".") return &scope.root->transform().gameObject();
+            Transform* t = scope.root->transform().Find(path);
+            return t ? &t->gameObject() : nullptr;
+        }
+        size_t slash = path.find('/');
+        std::string first = path.substr(0, slash);
+        for (GameObject* r : roots) {
+            if (r->name() != first) continue;
+            if (slash == std::string::npos) return r;
+            if (Transform* t = r->transform().Find(path.substr(slash + 1))) return &t->gameObject();
+        }
+        return nullptr;
+    }
+
+    ReadContext Context(const Scope& scope, const std::string& where) {
+        ReadContext ctx;
+        ctx.errors = &errors;
+        ctx.where = where;
+        ctx.resolvePath = [this, scope](const std::string& p) { return Resolve(scope, p); };
+        ctx.resolvePrefab = [](const std::string& name, std::string& error) { return SceneFile::PrefabAsset(name, error); };
+        return ctx;
+    }
+
+    GameObject* Create(const std::string& name, Transform* parent) {
+        World& w = World::current();
+        GameObject* go = w.CreateGameObject(name, scene_, true);
+        if (parent) go->transform().SetParent(parent, false);
+        else roots.push_back(go);
+        return go;
+    }
+
+    // Object header keys shared by plain objects and prefab instances.
+    void ApplyHeader(GameObject* go, const Json& node, const std::string& path, const Scope& outer) {
+        ReadContext ctx = Context(outer, Where(path));
+        const std::string base = Where(path);
+        if (node.contains("tag")) {
+            ctx.where = base + ": tag";
+            Serializer<ETag>::Read(go->tag, node["tag"], ctx);
+        }
+        if (node.contains("layer")) {
+            ctx.where = base + ": layer";
+            int layer = 0;
+            if (Serializer<int>::Read(layer, node["layer"], ctx)) {
+                if (layer < 0 || layer > 31) ctx.Fail("layer must be 0..31");
+                else go->layer = layer;
+            }
+        }
+        if (node.contains("active")) {
+            ctx.where = base + ": active";
+            bool active = true;
+            if (Serializer<bool>::Read(active, node["active"], ctx)) go->SetActive(active);
+        }
+        Transform& t = go->transform();
+        Vector3 v;
+        Quaternion q;
+        ctx.where = base + ": position";
+        if (node.contains("position") && Serializer<Vector3>::Read(v, node["position"], ctx)) t.SetLocalPosition(v);
+        ctx.where = base + ": rotation";
+        if (node.contains("rotation") && Serializer<Quaternion>::Read(q, node["rotation"], ctx)) t.SetLocalRotation(q);
+        ctx.where = base + ": scale";
+        if (node.contains("scale") && Serializer<Vector3>::Read(v, node["scale"], ctx)) t.SetLocalScale(v);
+    }
+
+    void BuildChildren(const Json& node, GameObject* go, const Scope& scope, const std::string& path) {
+        if (!node.contains("children")) return;
+        const Json& kids = node["children"];
+        if (!kids.is_array()) {
+            Fail(Where(path) + ": children", "expected a list of objects");
+            return;
+        }
+        for (const Json& k : kids) Build(k, &go->transform(), scope, path);
+    }
+
+    static std::string ChildPath(const std::string& parentPath, const std::string& name) {
+        return parentPath.empty() ? name : parentPath + "/" + name;
+    }
+
+    GameObject* Build(const Json& node, Transform* parent, const Scope& scope, const std::string& parentPath,
+                      bool newScope = false) {
+        if (!node.is_object()) {
+            Fail(Where(parentPath), "expected an object, got " + detail::JsonKind(node));
+            return nullptr;
+        }
+        if (node.contains("prefab")) return BuildInstance(node, parent, scope, parentPath);
+
+        static const char* keys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"};
+        std::string name = node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : "GameObject";
+        std::string path = ChildPath(parentPath, name);
+        if (node.contains("name") && !node["name"].is_string()) Fail(Where(path) + ": name", "expected a text");
+        if (name.find('/') != std::string::npos) Fail(Where(path) + ": name", "must not contain '/'");
+        for (auto it = node.begin(); it != node.end(); ++it)
+            if (std::find_if(std::begin(keys), std::end(keys), [&](const char* k) { return it.key() == k; }) == std::end(keys))
+                Fail(Where(path) + ": " + it.key(), "unknown key");
+
+        GameObject* go = Create(name, parent);
+        Scope inner = newScope ? Scope{go} : scope;
+        ApplyHeader(go, node, path, scope);
+        if (node.contains("components")) {
+            const Json& comps = node["components"];
+            if (!comps.is_array()) Fail(Where(path) + ": components", "expected a list");
+            else
+                for (size_t i = 0; i < comps.size(); ++i) AddComponent(go, comps[i], inner, path, i);
+        }
+        BuildChildren(node, go, inner, path);
+        return go;
+    }
+
+    void AddComponent(GameObject* go, const Json& c, const Scope& scope, const std::string& path, size_t index) {
+        std::string where = Where(path) + ": components[" + std::to_string(index) + "]";
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+            Fail(where, "expected {\"type\": name, fields...}");
+            return;
+        }
+        std::string typeName = c["type"].get<std::string>();
+        const TypeInfo* type = TypeRegistry::Find(typeName);
+        if (!type || !type->isComponent) {
+            Fail(where, "unknown component '" + typeName + "'");
+            return;
+        }
+        if (!type->create) {
+            Fail(where, "component '" + typeName + "' cannot be created from level data");
+            return;
+        }
+        Component* comp = go->AddComponent(*type);
+        pending_.push_back({comp, type, &c, scope, Where(path) + ": " + typeName});
+    }
+
+    GameObject* BuildInstance(const Json& node, Transform* parent, const Scope& scope, const std::string& parentPath) {
+        const Json& p = node["prefab"];
+        std::string fallback = p.is_string() ? p.get<std::string>() : "prefab";
+        std::string name = node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>()
+                                                                              : fallback.substr(fallback.rfind('/') + 1);
+        std::string path = ChildPath(parentPath, name);
+        if (!p.is_string()) {
+            Fail(Where(path) + ": prefab", "expected a prefab name");
+            return nullptr;
+        }
+        static const char* keys[] = {"prefab", "name", "tag", "layer", "active", "position", "rotation", "scale", "children", "overrides"};
+        for (auto it = node.begin(); it != node.end(); ++it)
+            if (std::find_if(std::begin(keys), std::end(keys), [&](const char* k) { return it.key() == k; }) == std::end(keys))
+                Fail(Where(path) + ": " + it.key(), "unknown key");
+
+        const Json* doc = PrefabJson(p.get<std::string>(), Where(path) + ": prefab");
+        if (!doc) return nullptr;
+        if (++depth_ > 16) {
+            --depth_;
+            Fail(Where(path) + ": prefab", "prefabs nest too deep (a prefab that contains itself?)");
+            return nullptr;
+        }
+        GameObject* go = Build(*doc, parent, scope, parentPath, true);
+        --depth_;
+        if (!go) return nullptr;
+        go->SetName(name);
+        ApplyHeader(go, node, path, scope);
+        if (node.contains("overrides")) ApplyOverrides(go, node["overrides"], scope, path);
+        BuildChildren(node, go, scope, path);
+        return go;
+    }
+
+    void ApplyOverrides(GameObject* instance, const Json& ov, const Scope& scope, const std::string& path) {
+        std::string where = Where(path) + ": overrides";
+        if (!ov.is_object()) {
+            Fail(where, "expected {\"path\": {\"Type\": {fields}}}");
+            return;
+        }
+        for (auto it = ov.begin(); it != ov.end(); ++it) {
+            GameObject* target = instance;
+            if (!it.key().empty() && it.key() != ".") {
+                Transform* t = instance->transform().Find(it.key());
+                if (!t) {
+                    Fail(where + "." + it.key(), "no such object in the prefab");
+                    continue;
+                }
+                target = &t->gameObject();
+            }
+            if (!it.value().is_object()) {
+                Fail(where + "." + it.key(), "expected {\"Type\": {fields}}");
+                continue;
+            }
+            std::string targetPath = target == instance ? path : ChildPath(path, it.key());
+            for (auto ct = it.value().begin(); ct != it.value().end(); ++ct) {
+                const TypeInfo* type = TypeRegistry::Find(ct.key());
+                Component* comp = nullptr;
+                if (type)
+                    for (auto& c : target->components())
+                        for (const TypeInfo* t = TypeRegistry::Of(*c); t && !comp; t = t->base)
+                            if (t == type) comp = c.get();
+                if (!comp) {
+                    Fail(where + "." + it.key(), "no component '" + ct.key() + "' to override");
+                    continue;
+                }
+                if (!ct.value().is_object()) {
+                    Fail(where + "." + it.key() + "." + ct.key(), "expected an object of fields");
+                    continue;
+                }
+                pending_.push_back({comp, type, &ct.value(), scope, Where(targetPath) + ": " + ct.key()});
+            }
+        }
+    }
+
+    const Json* PrefabJson(const std::string& name, const std::string& where) {
+        auto it = prefabDocs_.find(name);
+        if (it != prefabDocs_.end()) return &it->second;
+        std::string path, error, text;
+        if (!Assets::PrefabPath(name, path, error)) {
+            Fail(where, error);
+            return nullptr;
+        }
+        if (!ReadFile(path, text)) {
+            Fail(where, "prefab '" + name + "' not found");
+            return nullptr;
+        }
+        Json doc;
+        if (!ParseJson(text, "prefabs/" + name + ".json", doc, error)) {
+            errors.push_back(error);
+            return nullptr;
+        }
+        return &prefabDocs_.emplace(name, std::move(doc)).first->second;
+    }
+
+    bool ApplyFields() {
+        for (const PendingFields& p : pending_) {
+            ReadContext ctx = Context(p.scope, p.where);
+            void* self = p.type->cast(p.component);
+            for (auto it = p.fields->begin(); it != p.fields->end(); ++it) {
+                const std::string& key = it.key();
+                if (key == "type") continue;
+                ctx.where = p.where + "." + key;
+                if (key == "enabled") {
+                    bool on = true;
+                    auto* b = dynamic_cast<Behaviour*>(p.component);
+                    if (!b) ctx.Fail("this component has no enabled switch");
+                    else if (Serializer<bool>::Read(on, it.value(), ctx)) b->SetEnabled(on);
+                    continue;
+                }
+                const TypeInfo* owner = nullptr;
+                const FieldInfo* f = p.type->FindField(key, &owner);
+                if (!f) {
+                    ctx.Fail("unknown field");
+                    continue;
+                }
+                f->read(owner == p.type ? self : owner->cast(p.component), it.value(), ctx);
+            }
+        }
+        return errors.empty();
+    }
+
+    bool Finish() {
+        if (errors.empty()) ApplyFields();
+        if (!errors.empty()) {
+            for (GameObject* r : roots) World::current().FreeImmediately(r);
+            roots.clear();
+            return false;
+        }
+        return true;
+    }
+
+    std::string file_;
+    Scene* scene_;
+    int depth_ = 0;
+    std::vector<PendingFields> pending_;
+    std::map<std::string, Json> prefabDocs_;
+};
+
+struct PrefabCache {
+    World* world = nullptr;
+    std::unique_ptr<Scene> scene;
+    std::map<std::string, GameObject*> assets;
+    std::map<std::string, std::string> failures;
+    std::vector<std::string> loading;
+};
+
+PrefabCache& Cache() {
+    static PrefabCache c;
+    if (c.world != World::instance()) {
+        c.world = World::instance();
+        c.assets.clear();
+        c.failures.clear();
+        c.loading.clear();
+        c.scene = std::make_unique<Scene>();
+        c.scene->name = "(prefabs)";
+    }
+    return c;
+}
+
+}  // namespace
+
+bool SceneFile::LoadText(const std::string& text, const std::string& displayName, Scene* scene,
+                         std::vector<GameObject*>& roots, std::vector<std::string>& errors) {
+    Json doc;
+    std::string error;
+    if (!ParseJson(text, displayName, doc, error)) {
+        errors.push_back(error);
+        return false;
+    }
+    Loader loader(displayName, scene);
+    bool ok = loader.LoadScene(doc);
+    roots = loader.roots;
+    errors.insert(errors.end(), loader.errors.begin(), loader.errors.end());
+    return ok;
+}
+
+bool SceneFile::Load(const std::string& path, const std::string& displayName, Scene* scene,
+                     std::vector<GameObject*>& roots, std::vector<std::string>& errors) {
+    std::string text;
+    if (!ReadFile(path, text)) {
+        errors.push_back(displayName + ": cannot read " + path);
+        return false;
+    }
+    return LoadText(text, displayName, scene, roots, errors);
+}
+
+void SceneFile::Activate(const std::vector<GameObject*>& roots) {
+    // Leave limbo first so that objects refer to each other as part of a live scene, then wake
+    // them in order.
+    for (GameObject* r : roots) r->limbo_ = false;
+    for (GameObject* r : roots)
+        if (!r->IsDestroyed()) r->RefreshActive();
+}
+
+GameObject* SceneFile::PrefabAsset(const std::string& name, std::string& error) {
+    PrefabCache& c = Cache();
+    if (auto it = c.assets.find(name); it != c.assets.end()) return it->second;
+    if (auto it = c.failures.find(name); it != c.failures.end()) {
+        error = it->second;
+        return nullptr;
+    }
+    if (std::find(c.loading.begin(), c.loading.end(), name) != c.loading.end()) {
+        error = "prefab '" + name + "' refers to itself as a template";
+        return nullptr;
+    }
+    std::string path, text;
+    if (!Assets::PrefabPath(name, path, error)) return nullptr;
+    std::string display = "prefabs/" + name + ".json";
+    if (!ReadFile(path, text)) {
+        error = "prefab '" + name + "' not found";
+        c.failures[name] = error;
+        return nullptr;
+    }
+    Json doc;
+    if (!ParseJson(text, display, doc, error)) {
+        c.failures[name] = error;
+        return nullptr;
+    }
+    c.loading.push_back(name);
+    Loader loader(display, c.scene.get());
+    bool ok = loader.LoadPrefab(doc);
+    c.loading.pop_back();
+    if (!ok) {
+        error = loader.errors.empty() ? display + ": cannot load" : loader.errors.front();
+        c.failures[name] = error;
+        return nullptr;
+    }
+    GameObject* root = loader.roots.front();
+    c.assets[name] = root;
+    return root;
+}
+
+}  // namespace engine

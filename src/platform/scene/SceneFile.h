@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Scene;
+
+// Reads scene and prefab files. Everything is built and checked before any object runs a
+// hook: on the first problem nothing of the file is kept, and every problem is reported as
+// "file: object path: field: problem".
+//
+// Scene file:  {"objects": [ <object>, ... ]}
+// Prefab file: <object>
+// <object>:    {"name", "tag", "layer", "active", "position", "rotation" (Euler degrees),
+//               "scale", "components": [{"type": "Pump", "enabled": true, <field>: <value>}],
+//               "children": [<object>]}
+//           or {"prefab": "vehicles/Car", "name", "position", ..., "children": [...],
+//               "overrides": {"<path in prefab, '' for its root>": {"<Type>": {<field>: <value>}}}}
+// References are object paths from the file's roots ("Station/Pump 1"); inside a prefab
+// they are relative to the prefab's root ("." is the root itself). {"prefab": name} refers to
+// a template that Instantiate copies.
+class SceneFile {
+public:
+    // Builds the file's objects, inactive and hook-free, as roots of `scene`.
+    static bool Load(const std::string& path, const std::string& displayName, Scene* scene,
+                     std::vector<GameObject*>& roots, std::vector<std::string>& errors);
+    static bool LoadText(const std::string& text, const std::string& displayName, Scene* scene,
+                         std::vector<GameObject*>& roots, std::vector<std::string>& errors);
+    // Wakes loaded roots in order: Awake and OnEnable run for everything active.
+    static void Activate(const std::vector<GameObject*>& roots);
+    // A template object from assets/prefabs, loaded once and kept for the World's lifetime.
+    static GameObject* PrefabAsset(const std::string& name, std::string& error);
+};
+
+}  // namespace engine
