@@ -68,7 +68,13 @@ void World::Step(float unscaledDelta) {
     Time::unscaledTimeAsDouble += unscaledDelta;
     Time::unscaledTime = static_cast<float>(Time::unscaledTimeAsDouble);
     Time::realtimeSinceStartup = Time::unscaledTime;
-    double frameTime = Time::timeAsDouble + scaled;
+    const double frameTime = Time::timeAsDouble + scaled;
+    auto frameClock = [&] {
+        Time::timeAsDouble = frameTime;
+        Time::time = static_cast<float>(frameTime);
+        Time::deltaTime = scaled;
+    };
+    frameClock();
 
     FlushStarts();
     fixedAccumulator_ += scaled;
@@ -88,9 +94,7 @@ void World::Step(float unscaledDelta) {
     }
     if (steps == maxFixedStepsPerFrame) fixedAccumulator_ = std::min(fixedAccumulator_, fixed);
 
-    Time::timeAsDouble = frameTime;
-    Time::time = static_cast<float>(frameTime);
-    Time::deltaTime = scaled;
+    frameClock();
 
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PreUpdate();
     FlushStarts();
@@ -197,6 +201,11 @@ void World::ForEachBehaviour(F&& f) {
 }
 
 void World::DeliverAppEvents() {
+    while (!posted_.empty()) {
+        std::vector<std::function<void()>> calls;
+        calls.swap(posted_);
+        for (auto& fn : calls) fn();
+    }
     if (appEvents_.empty()) return;
     std::vector<AppEvent> events;
     events.swap(appEvents_);

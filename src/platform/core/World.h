@@ -46,6 +46,8 @@ public:
     // Application notifications and quit; the hooks run between frames.
     void QueuePause(bool paused);
     void QueueFocus(bool focused);
+    // Runs fn on the game thread before the next frame (SDK answers, front-end events).
+    void Post(std::function<void()> fn) { posted_.push_back(std::move(fn)); }
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     // Sends OnApplicationQuit, then destroys every object with its hooks.
@@ -132,6 +134,7 @@ private:
 
     struct AppEvent { bool isPause; bool value; };
     std::vector<AppEvent> appEvents_;
+    std::vector<std::function<void()>> posted_;
     bool quitRequested_ = false;
     double fixedAccumulator_ = 0.0;
 };
