@@ -1,1 +1,69 @@
-int main() { return 0; }
+// forecourt: the game's one binary. Windowed play needs a display; --headless runs the same
+// game on a virtual clock for tests, balancing and machines without a screen.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/HeadlessRunner.h"
+#include "platform/core/Application.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/store/DataDir.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SqlitePrefsBackend.h"
+
+#ifndef FORECOURT_ASSETS_DIR
+#define FORECOURT_ASSETS_DIR "assets"
+#endif
+
+namespace {
+
+int Fail(const std::string& message, int code) {
+    std::fprintf(stderr, "forecourt: %s\n", message.c_str());
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    app::Options options;
+    std::string error;
+    if (!app::ParseCommandLine(args, options, error)) return Fail(error, 2);
+    if (options.help) {
+        std::fputs(app::HelpText().c_str(), stdout);
+        return 0;
+    }
+    if (!options.headless) {
+        const char* display = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if ((!display || !*display) && (!wayland || !*wayland))
+            return Fail("no display found; run with --headless to play without a window", 2);
+        return Fail("this build has no window yet; run with --headless", 2);
+    }
+
+    std::string dataDir = engine::DataDir::Resolve(options.dataDir);
+    if (!engine::DataDir::Ensure(dataDir, error)) return Fail(error, 1);
+    auto prefs = engine::SqlitePrefsBackend::Open(dataDir + "/prefs.sqlite3", error);
+    if (!prefs) return Fail(error, 1);
+    engine::PlayerPrefs::SetBackend(std::move(prefs));
+    engine::Application::persistentDataPath = dataDir;
+    engine::Application::isHeadless = options.headless;
+    if (options.seed) engine::Random::InitState(*options.seed);
+
+    std::string assets = options.assetsDir.empty() ? std::string(FORECOURT_ASSETS_DIR) : options.assetsDir;
+    int code = 0;
+    {
+        engine::World world;
+        if (!engine::SceneManager::SetContentRoot(assets, error)) return Fail(error, 2);
+        std::vector<std::string> errors;
+        if (!engine::SceneManager::LoadSceneImmediate("Main", &errors)) return 2;
+        code = app::RunHeadless(options);
+    }
+    engine::PlayerPrefs::SetBackend(nullptr);
+    return code;
+}

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/math/Vector2.h"
+
 namespace engine {
 
 // Global game RNG: xorshift128, so a seed replays identically on every
@@ -19,9 +21,14 @@ public:
     static float Range(float min, float max);
     // [0, 1], both ends inclusive.
     static float Value();
+    static float value() { return Value(); }
     // Uniform point with x*x + y*y <= 1.
-    // TODO(integrator): return engine::Vector2 once math/Vector2.h lands.
     static void InsideUnitCircle(float& x, float& y);
+    static Vector2 insideUnitCircle() {
+        Vector2 v;
+        InsideUnitCircle(v.x, v.y);
+        return v;
+    }
 
 private:
     static std::uint32_t Next();

@@ -36,6 +36,8 @@ public:
 
     static World& current();
     static World* instance() { return current_; }
+    // Distinct for every World ever made; caches keyed on a World use it, not its address.
+    uint64_t serial() const { return serial_; }
 
     // One frame of `unscaledDelta` seconds of real (or virtual) time.
     void Step(float unscaledDelta);
@@ -113,6 +115,7 @@ private:
     template <class F> void ForEachBehaviour(F&& f);
 
     static World* current_;
+    uint64_t serial_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<Scene>> scenes_;

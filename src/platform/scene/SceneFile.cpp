@@ -346,7 +346,7 @@ private:
 };
 
 struct PrefabCache {
-    World* world = nullptr;
+    uint64_t world = 0;
     std::unique_ptr<Scene> scene;
     std::map<std::string, GameObject*> assets;
     std::map<std::string, std::string> failures;
@@ -355,8 +355,9 @@ struct PrefabCache {
 
 PrefabCache& Cache() {
     static PrefabCache c;
-    if (c.world != World::instance()) {
-        c.world = World::instance();
+    uint64_t serial = World::instance() ? World::instance()->serial() : 0;
+    if (c.world != serial) {
+        c.world = serial;
         c.assets.clear();
         c.failures.clear();
         c.loading.clear();

@@ -21,7 +21,7 @@ struct PendingLoad {
 
 struct State {
     std::vector<std::string> names;
-    World* world = nullptr;
+    uint64_t world = 0;
     std::vector<PendingLoad> pending;
     std::vector<std::function<void(Scene&)>> loaded;
 };
@@ -37,8 +37,9 @@ void ProcessPending();
 State& Bound() {
     State& s = S();
     World* w = World::instance();
-    if (s.world != w) {
-        s.world = w;
+    uint64_t serial = w ? w->serial() : 0;
+    if (s.world != serial) {
+        s.world = serial;
         s.pending.clear();
         s.loaded.clear();
         if (w) w->endOfFrameHook = ProcessPending;

@@ -1,0 +1,74 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace app {
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::string HelpText() {
+    return "usage: forecourt [options]\n"
+           "  --headless         run without a window, on a virtual clock, as fast as possible\n"
+           "  --frames N         stop a headless run after N frames\n"
+           "  --seconds S        stop a headless run after S seconds of game time\n"
+           "  --report           print a JSON summary when the run ends\n"
+           "  --data-dir DIR     keep saves in DIR (default $XDG_DATA_HOME/forecourt or ~/.local/share/forecourt)\n"
+           "  --assets DIR       play the content folder DIR (default: the game's own assets)\n"
+           "  --seed N           seed the random numbers, for repeatable runs\n"
+           "  --help             show this text\n";
+}
+
+bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--report") o.report = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--frames") {
+            int64_t n = 0;
+            if (!value(v)) return false;
+            if (!ParseNumber(v, n) || n < 0) return error = "--frames takes a whole number of frames, not '" + v + "'", false;
+            o.frames = n;
+        } else if (a == "--seconds") {
+            double s = 0;
+            if (!value(v)) return false;
+            if (!ParseNumber(v, s) || s < 0) return error = "--seconds takes a number of seconds, not '" + v + "'", false;
+            o.seconds = s;
+        } else if (a == "--seed") {
+            int s = 0;
+            if (!value(v)) return false;
+            if (!ParseNumber(v, s)) return error = "--seed takes a whole number, not '" + v + "'", false;
+            o.seed = s;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return false;
+            if (o.dataDir.empty()) return error = "--data-dir needs a folder", false;
+        } else if (a == "--assets") {
+            if (!value(o.assetsDir)) return false;
+            if (o.assetsDir.empty()) return error = "--assets needs a folder", false;
+        } else {
+            error = "unknown option '" + a + "' (see --help)";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace app

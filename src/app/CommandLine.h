@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    bool report = false;
+    bool help = false;
+    std::optional<int64_t> frames;
+    std::optional<double> seconds;
+    std::string dataDir;
+    std::string assetsDir;
+    std::optional<int> seed;
+};
+
+// Parses argv; on a bad flag returns false with a one-line message.
+bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::string& error);
+std::string HelpText();
+
+}  // namespace app
