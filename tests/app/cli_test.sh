@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The binary's command line: good runs exit 0, bad input gets one line on stderr and exit 2
+# (1 for an unusable save folder), and a corrupt save file is left as it was.
+set -u
+bin=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fails=0
+
+expect() {  # name, want-exit-code, want-stderr-substring, args...
+  local name=$1 code=$2 text=$3
+  shift 3
+  local err rc
+  err=$("$bin" "$@" 2>&1 >/dev/null)
+  rc=$?
+  if [ "$rc" -ne "$code" ] || [[ "$err" != *"$text"* ]]; then
+    echo "FAIL $name: exit $rc (want $code), stderr: $err"
+    fails=$((fails + 1))
+  elif [ "$code" -ne 0 ] && [ "$(printf '%s\n' "$err" | wc -l)" -ne 1 ]; then
+    echo "FAIL $name: more than one line: $err"
+    fails=$((fails + 1))
+  fi
+}
+
+expect "headless run" 0 "" --headless --frames 30 --data-dir "$work/data"
+expect "unknown flag" 2 "unknown option '--bogus'" --bogus
+expect "bad frames" 2 "--frames takes a whole number" --headless --frames ten
+expect "missing value" 2 "--seed needs a value" --headless --seed
+expect "missing content" 2 "scenes/Main.json: missing" --headless --frames 1 --data-dir "$work/data" --assets "$work/nowhere"
+touch "$work/file"
+expect "unusable data dir" 1 "cannot create" --headless --frames 1 --data-dir "$work/file/sub"
+mkdir -p "$work/bad"
+head -c 4096 /dev/urandom > "$work/bad/prefs.sqlite3"
+cp "$work/bad/prefs.sqlite3" "$work/copy"
+expect "corrupt store" 1 "is not a database" --headless --frames 1 --data-dir "$work/bad"
+cmp -s "$work/bad/prefs.sqlite3" "$work/copy" || { echo "FAIL corrupt store: the file was changed"; fails=$((fails + 1)); }
+
+report=$("$bin" --headless --frames 12 --report --data-dir "$work/data")
+[[ "$report" == *'"frames": 12'* && "$report" == *'"scene": "Main"'* ]] || { echo "FAIL report: $report"; fails=$((fails + 1)); }
+
+[ "$fails" -eq 0 ] && echo "cli: all cases passed"
+exit "$fails"
