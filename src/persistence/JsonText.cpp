@@ -1,0 +1,111 @@
+#include "persistence/JsonText.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace game {
+
+void JsonText::Separate() {
+    if (needComma_) out_ += ',';
+    needComma_ = false;
+}
+
+JsonText& JsonText::BeginObject() {
+    Separate();
+    out_ += '{';
+    return *this;
+}
+
+JsonText& JsonText::EndObject() {
+    out_ += '}';
+    needComma_ = true;
+    return *this;
+}
+
+JsonText& JsonText::BeginArray() {
+    Separate();
+    out_ += '[';
+    return *this;
+}
+
+JsonText& JsonText::EndArray() {
+    out_ += ']';
+    needComma_ = true;
+    return *this;
+}
+
+JsonText& JsonText::Key(const std::string& name) {
+    String(name);
+    out_ += ':';
+    needComma_ = false;
+    return *this;
+}
+
+JsonText& JsonText::Int(int64_t v) {
+    Separate();
+    out_ += std::to_string(v);
+    needComma_ = true;
+    return *this;
+}
+
+std::string JsonText::FormatFloat(float v) {
+    // JSON has no NaN or infinity; a value like that is a bug upstream and must not make the
+    // whole profile unreadable.
+    if (!std::isfinite(v)) return "0.0";
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    std::string s(buf, res.ptr);
+    if (s.find('.') == std::string::npos) s += ".0";
+    return s;
+}
+
+JsonText& JsonText::Float(float v) {
+    Separate();
+    out_ += FormatFloat(v);
+    needComma_ = true;
+    return *this;
+}
+
+JsonText& JsonText::Bool(bool v) {
+    Separate();
+    out_ += v ? "true" : "false";
+    needComma_ = true;
+    return *this;
+}
+
+JsonText& JsonText::String(const std::string& v) {
+    Separate();
+    out_ += '"';
+    for (unsigned char c : v) {
+        switch (c) {
+            case '"': out_ += "\\\""; break;
+            case '\\': out_ += "\\\\"; break;
+            case '\n': out_ += "\\n"; break;
+            case '\r': out_ += "\\r"; break;
+            case '\t': out_ += "\\t"; break;
+            case '\b': out_ += "\\b"; break;
+            case '\f': out_ += "\\f"; break;
+            default:
+                if (c < 0x20) {
+                    static const char* hex = "0123456789abcdef";
+                    out_ += "\\u00";
+                    out_ += hex[c >> 4];
+                    out_ += hex[c & 15];
+                } else {
+                    out_ += static_cast<char>(c);
+                }
+        }
+    }
+    out_ += '"';
+    needComma_ = true;
+    return *this;
+}
+
+JsonText& JsonText::Raw(const std::string& json) {
+    Separate();
+    out_ += json;
+    needComma_ = true;
+    return *this;
+}
+
+}  // namespace game

@@ -1,0 +1,78 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "persistence/Enums.h"
+#include "persistence/LevelCache.h"
+
+namespace game {
+
+struct ProfileSettings {
+    bool isMusicEnabled = true;
+    bool useVibrations = true;
+};
+
+// All progress of the player: one object for the whole run, stored as one JSON text under
+// ZK_Profile_40 in the key-value store when the application pauses, resumes, changes focus
+// or quits.
+class Profile {
+public:
+    static constexpr const char* ProfileKeyPrefix = "ZK_Profile_";
+    static constexpr int ProfileVersionId = 40;
+
+    // The in-memory profile: read from the store, or made new, on first access.
+    static Profile& instance();
+    static bool HasInstance() { return current_ != nullptr; }
+
+    int level = 1;
+    int cacheId = 0;
+    int dollars = 0;
+    ESkinType activeSkin = ESkinType::Default;
+    ProfileSettings settings;
+    std::vector<ESkinType> skins;
+    std::vector<LevelCache> levelCacheItems;
+    bool canSaveToCache = true;
+    bool shouldFlushProfile = false;
+    EMoveLevelType moveLevelType = EMoveLevelType::None;
+    bool hasFilledUpTank = false;
+    bool hasEquippedScooter = false;
+    bool hasActivatedQuests = false;
+
+    // The current level's cache; null when cacheId is outside the list.
+    LevelCache* levelCache();
+
+    std::string GetJson() const;
+    // Parses a stored text with the reading rules; null (and a reason) when it is not a profile.
+    static std::unique_ptr<Profile> Parse(const std::string& text, std::string& error);
+    static std::unique_ptr<Profile> Load();
+    void Save() const;
+    // Deletes the stored profile and drops the one in memory.
+    static void Flush();
+
+    void AddDollars(int amount);
+    int RemoveDollars(int amount);
+    bool HasDollars(int amount) const { return dollars >= amount; }
+    void ResetDollars();
+    void IncrementLevel();
+
+    static std::string GetProfileKey();
+    // Levels in the game: the scenes in the build less the bootstrap scene.
+    static int LevelCount();
+
+    // Seams to the layers above: the HUD's income factor (2 during the double-income boost)
+    // and the game manager's dollar-change notification.
+    static inline std::function<int()> incomeFactor;
+    static inline std::function<void()> dollarsChanged;
+
+private:
+    void CreateProfile();
+    // A stored profile made before levels were added gets caches for the new ones.
+    void EnsureLevelCaches();
+    void NotifyDollars() const;
+
+    static inline std::unique_ptr<Profile> current_;
+};
+
+}  // namespace game
