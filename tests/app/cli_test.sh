@@ -36,7 +36,7 @@ expect "corrupt store" 1 "is not a database" --headless --frames 1 --data-dir "$
 cmp -s "$work/bad/prefs.sqlite3" "$work/copy" || { echo "FAIL corrupt store: the file was changed"; fails=$((fails + 1)); }
 
 report=$("$bin" --headless --frames 12 --report --data-dir "$work/data")
-[[ "$report" == *'"frames": 12'* && "$report" == *'"scene": "Main"'* ]] || { echo "FAIL report: $report"; fails=$((fails + 1)); }
+[[ "$report" == *'"frames": 12'* && "$report" == *'"scene": "Level 1"'* ]] || { echo "FAIL report: $report"; fails=$((fails + 1)); }
 
 [ "$fails" -eq 0 ] && echo "cli: all cases passed"
 exit "$fails"

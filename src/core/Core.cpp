@@ -1,0 +1,19 @@
+#include "core/Core.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/reflect/TypeRegistry.h"
+
+namespace game {
+
+void Core::Awake() {
+    if (singleton && singleton.get() != this) {
+        Destroy(&gameObject());
+        return;
+    }
+    singleton = this;
+    DontDestroyOnLoad(&gameObject());
+}
+
+FORECOURT_TYPE(Core, engine::Behaviour) {}
+
+}  // namespace game
