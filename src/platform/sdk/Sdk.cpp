@@ -5,6 +5,7 @@
 #include "platform/core/Time.h"
 #include "platform/sdk/ScriptedAdPresenter.h"
 #include "platform/sdk/SdkCallbacks.h"
+#include "platform/sdk/kvel/CoreManager.h"
 
 namespace engine {
 
@@ -52,6 +53,7 @@ void Sdk::Reset() {
     b.clock = nullptr;
     FreshSession();
     SdkCallbacks::Clear();
+    Kvel::CoreManager::getGameConfigCallFun = nullptr;
 }
 
 void Sdk::SetPresenter(IAdPresenter* presenter) { B().presenter = presenter; }

@@ -18,7 +18,7 @@ public:
     static bool Configure(const SdkConfig& config, std::string& error);
     static const SdkConfig& config();
     // Back to the defaults: desktop channel, built-in presenter, no analytics file,
-    // nothing queued. Tests call it around each case.
+    // nothing queued, no configuration handler. Tests call it around each case.
     static void Reset();
 
     // Not owned; must outlive its use. nullptr restores the built-in presenter

@@ -16,13 +16,7 @@ struct Answer {
     bool playAgain;
 };
 
-class KvelTest : public test::SdkFixture {
-protected:
-    void TearDown() override {
-        CoreManager::getGameConfigCallFun = nullptr;
-        SdkFixture::TearDown();
-    }
-};
+class KvelTest : public test::SdkFixture {};
 
 TEST_F(KvelTest, RewardedVideoAnswersScriptedResultOnNextFrame) {
     struct Case {
