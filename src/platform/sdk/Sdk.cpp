@@ -1,0 +1,103 @@
+#include "platform/sdk/Sdk.h"
+
+#include <memory>
+
+#include "platform/core/Time.h"
+#include "platform/sdk/ScriptedAdPresenter.h"
+#include "platform/sdk/SdkCallbacks.h"
+#include "platform/sdk/kvel/CoreManager.h"
+
+namespace engine {
+
+namespace {
+struct Backend {
+    SdkConfig config;
+    ScriptedAdPresenter builtIn;
+    IAdPresenter* presenter = nullptr;
+    AnalyticsLog analytics;
+    SdkSession session;
+    std::function<double()> clock;
+    uint64_t generations = 0;
+};
+
+Backend& B() {
+    static Backend backend;
+    return backend;
+}
+
+void FreshSession() {
+    Backend& b = B();
+    b.session = SdkSession{};
+    b.session.generation = ++b.generations;
+}
+}  // namespace
+
+bool Sdk::Configure(const SdkConfig& config, std::string& error) {
+    Backend& b = B();
+    b.config = config;
+    FreshSession();
+    return b.analytics.Open(config.analyticsPath, error);
+}
+
+const SdkConfig& Sdk::config() { return B().config; }
+
+void Sdk::Reset() {
+    Backend& b = B();
+    b.config = SdkConfig{};
+    b.builtIn = ScriptedAdPresenter{};
+    b.presenter = nullptr;
+    b.analytics.Close();
+    std::string ignored;
+    b.analytics.Open("", ignored);
+    b.analytics.clock = nullptr;
+    b.clock = nullptr;
+    FreshSession();
+    SdkCallbacks::Clear();
+    Kvel::CoreManager::getGameConfigCallFun = nullptr;
+}
+
+void Sdk::SetPresenter(IAdPresenter* presenter) { B().presenter = presenter; }
+
+IAdPresenter& Sdk::presenter() {
+    Backend& b = B();
+    return b.presenter ? *b.presenter : b.builtIn;
+}
+
+AnalyticsLog& Sdk::analytics() { return B().analytics; }
+
+SdkSession& Sdk::session() { return B().session; }
+
+double Sdk::Now() {
+    Backend& b = B();
+    return b.clock ? b.clock() : Time::unscaledTimeAsDouble;
+}
+
+void Sdk::SetClock(std::function<double()> clock) { B().clock = std::move(clock); }
+
+void Sdk::Answer(std::function<void()> fn) {
+    if (!fn) return;
+    const uint64_t generation = session().generation;
+    SdkCallbacks::Post([fn = std::move(fn), generation] {
+        if (session().generation == generation) fn();
+    });
+}
+
+void Sdk::PlayFullScreen(const AdRequest& ad, std::function<void(bool, AdShowResult)> answer) {
+    SdkSession& s = session();
+    if (s.fullScreenBusy || !presenter().IsReady(ad)) {
+        Answer([answer] { if (answer) answer(false, AdShowResult::Failed()); });
+        return;
+    }
+    s.fullScreenBusy = true;
+    const uint64_t generation = s.generation;
+    auto answered = std::make_shared<bool>(false);
+    presenter().Play(ad, [answer, generation, answered](AdShowResult result) {
+        // A presenter calling twice, or answering after a reset, changes nothing.
+        if (*answered || session().generation != generation) return;
+        *answered = true;
+        session().fullScreenBusy = false;
+        Answer([answer, result] { if (answer) answer(true, result); });
+    });
+}
+
+}  // namespace engine

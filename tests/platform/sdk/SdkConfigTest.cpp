@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "../store/TempDir.h"
+#include "platform/sdk/SdkConfig.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(SdkConfigTest, RemoteValueAssignments) {
+    struct Case {
+        const char* text;
+        bool ok;
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"jg=60", true, "jg", "60"},
+        {"wcp=", true, "wcp", ""},
+        {"url=a=b", true, "url", "a=b"},
+        {"=5", false, "", ""},
+        {"novalue", false, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SdkConfig config;
+        std::string error;
+        EXPECT_EQ(config.SetRemoteValue(c.text, error), c.ok);
+        if (c.ok) EXPECT_EQ(config.remoteConfig.at(c.key), c.value);
+        else EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(SdkConfigTest, LoadsFlatJsonAsText) {
+    test::TempDir dir;
+    SdkConfig config;
+    config.remoteConfig["jg"] = "40";
+    config.remoteConfig["keep"] = "me";
+    std::string error;
+    ASSERT_TRUE(config.LoadRemoteConfig(dir.WriteFile("rc.json", R"({"jg": 60, "wcp": "30", "on": true})"), error))
+        << error;
+    EXPECT_EQ(config.remoteConfig,
+              (std::map<std::string, std::string>{{"jg", "60"}, {"wcp", "30"}, {"on", "true"}, {"keep", "me"}}));
+}
+
+TEST(SdkConfigTest, BadRemoteConfigFilesChangeNothing) {
+    test::TempDir dir;
+    const std::pair<const char*, const char*> files[] = {
+        {"broken.json", "{\"jg\": "},
+        {"array.json", "[1, 2]"},
+        {"nested.json", R"({"jg": "60", "deep": {"x": 1}})"},
+    };
+    for (const auto& [name, text] : files) {
+        SCOPED_TRACE(name);
+        SdkConfig config;
+        std::string error;
+        EXPECT_FALSE(config.LoadRemoteConfig(dir.WriteFile(name, text), error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_TRUE(config.remoteConfig.empty());
+    }
+    SdkConfig config;
+    std::string error;
+    EXPECT_FALSE(config.LoadRemoteConfig(dir.Path("missing.json"), error));
+    EXPECT_NE(error.find("missing.json"), std::string::npos);
+}
+
+TEST(SdkConfigTest, ConsumesItsOptionsAndLeavesTheRest) {
+    test::TempDir dir;
+    std::string file = dir.WriteFile("rc.json", R"({"wcp": "10"})");
+    std::vector<std::string> args = {"--headless", "--cohort", "Rush Hour, Best Offer", "--config", "jg=60",
+                                     "--channel=oppo", "--frames", "100", "--remote-config=" + file, "--config=x="};
+    SdkConfig config;
+    std::string error;
+    ASSERT_TRUE(config.ConsumeArgs(args, error)) << error;
+    EXPECT_EQ(args, (std::vector<std::string>{"--headless", "--frames", "100"}));
+    EXPECT_EQ(config.cohort, "Rush Hour, Best Offer");
+    EXPECT_EQ(config.channel, "oppo");
+    EXPECT_EQ(config.remoteConfig, (std::map<std::string, std::string>{{"jg", "60"}, {"wcp", "10"}, {"x", ""}}));
+}
+
+TEST(SdkConfigTest, OptionErrors) {
+    for (std::vector<std::string> args : {std::vector<std::string>{"--cohort"}, {"--config", "oops"},
+                                          {"--remote-config", "/nonexistent/rc.json"}}) {
+        SCOPED_TRACE(args[0]);
+        SdkConfig config;
+        std::string error;
+        EXPECT_FALSE(config.ConsumeArgs(args, error));
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+}  // namespace
