@@ -1,0 +1,108 @@
+#include "core/GameManager.h"
+
+#include "persistence/Profile.h"
+#include "platform/reflect/Json.h"
+#include "platform/reflect/TypeRegistry.h"
+#include "platform/sdk/QuarnKit.h"
+#include "platform/sdk/kvel/CoreManager.h"
+
+namespace game {
+
+GameConfig GameConfig::CreateFromJSON(const std::string& json) {
+    GameConfig c;
+    engine::Json j = engine::Json::parse(json, nullptr, false);
+    if (!j.is_object()) return c;
+    if (auto it = j.find("shouldDisplayAds"); it != j.end() && it->is_boolean()) c.shouldDisplayAds = it->get<bool>();
+    if (auto it = j.find("afterGameAdChance"); it != j.end() && it->is_number_integer()) c.afterGameAdChance = it->get<int>();
+    return c;
+}
+
+void GameManager::Awake() {
+    if (!singleton) singleton = this;
+    if (singleton.get() == this) Profile::dollarsChanged = [] {
+        if (GameManager* gm = singleton.get()) gm->m_changeDollar.Raise();
+    };
+}
+
+void GameManager::OnDestroy() {
+    if (singleton.raw() == this) Profile::dollarsChanged = nullptr;
+}
+
+void GameManager::Start() {
+    state = EGameState::Waiting;
+    if (IsTestMoneyChannel(engine::Kvel::CoreManager::GetChannel())) Profile::instance().AddDollars(999999);
+}
+
+void GameManager::Update() {
+    // The oil total is recomputed every frame from the tanks; tanks arrive with the oil loop.
+}
+
+void GameManager::Play() {
+    if (state != EGameState::Waiting) return;
+    state = EGameState::InProgress;
+    engine::QuarnKit::OnGameStarted(std::to_string(Profile::instance().level));
+    if (onCheckShowTuHao) onCheckShowTuHao();
+}
+
+std::string GameManager::GetUpgradeIconByType(EUpgradeType type) const {
+    const std::string* name = EnumTableOf(static_cast<EUpgradeType*>(nullptr)).NameOf(static_cast<int>(type));
+    if (name) {
+        if (name->find("PumpAssistant_Specal") != std::string::npos) return spritePumpAssistantSpecail;
+        if (name->find("PumpAssistant") != std::string::npos) return spritePumpAssistant;
+        if (name->find("OilAssistant_Specal") != std::string::npos) return spriteOilAssistantSpecial;
+        if (name->find("OilAssistant") != std::string::npos) return spriteOilAssistant;
+    }
+    switch (type) {
+        case EUpgradeType::AssistantSpeed: return spriteAssistantSpeed;
+        case EUpgradeType::OilContainerSize: return spriteOilTankCapacity;
+        case EUpgradeType::GasQuality: return spriteGasQuality;
+        case EUpgradeType::VipPopularity: return spriteVipPopularity;
+        case EUpgradeType::VipTips: return spriteVipTips;
+        case EUpgradeType::BankCapacity: return spriteBankCapacity;
+        case EUpgradeType::BankChargeAmount: return spriteBankChargeAmount;
+        case EUpgradeType::Scooter: return spriteScooter;
+        case EUpgradeType::Capacity: return spriteCapacity;
+        case EUpgradeType::AssistantCapacity: return spriteAssistantCapacity;
+        case EUpgradeType::BarrelSpawnSpeed: return spriteBarrelSpawnSpeed;
+        default: return {};
+    }
+}
+
+void GameManager::ActivateQuests() {
+    Profile& p = Profile::instance();
+    if (p.hasActivatedQuests) return;
+    // The notification sound joins with the sound manager.
+    p.hasActivatedQuests = true;
+}
+
+FORECOURT_TYPE(GameManager, engine::Behaviour) {
+    t.Field("barrel", &GameManager::barrel);
+    t.Field("tipMoney", &GameManager::tipMoney);
+    t.Field("containerFullFx", &GameManager::containerFullFx);
+    t.Field("pistolAttachFx", &GameManager::pistolAttachFx);
+    t.Field("pistolDeattachFx", &GameManager::pistolDeattachFx);
+    t.Field("buildFx", &GameManager::buildFx);
+    t.Field("oilAssistant", &GameManager::oilAssistant);
+    t.Field("pumpAssistant", &GameManager::pumpAssistant);
+    t.Field("spriteOilAssistant", &GameManager::spriteOilAssistant);
+    t.Field("spritePumpAssistant", &GameManager::spritePumpAssistant);
+    t.Field("spriteOilAssistantSpecial", &GameManager::spriteOilAssistantSpecial);
+    t.Field("spritePumpAssistantSpecail", &GameManager::spritePumpAssistantSpecail);
+    t.Field("spriteAssistantSpeed", &GameManager::spriteAssistantSpeed);
+    t.Field("spriteOilTankCapacity", &GameManager::spriteOilTankCapacity);
+    t.Field("spriteGasQuality", &GameManager::spriteGasQuality);
+    t.Field("spriteVipPopularity", &GameManager::spriteVipPopularity);
+    t.Field("spriteVipTips", &GameManager::spriteVipTips);
+    t.Field("spriteBankCapacity", &GameManager::spriteBankCapacity);
+    t.Field("spriteBankChargeAmount", &GameManager::spriteBankChargeAmount);
+    t.Field("spriteScooter", &GameManager::spriteScooter);
+    t.Field("spriteCapacity", &GameManager::spriteCapacity);
+    t.Field("spriteAssistantCapacity", &GameManager::spriteAssistantCapacity);
+    t.Field("spriteBarrelSpawnSpeed", &GameManager::spriteBarrelSpawnSpeed);
+    t.Field("addVipTime", &GameManager::addVipTime).Unit("s per affinity point");
+    t.Field("addParmem", &GameManager::addParmem);
+    t.Method("ActivateQuests", &GameManager::ActivateQuests);
+    t.Method("Play", &GameManager::Play);
+}
+
+}  // namespace game

@@ -1,0 +1,73 @@
+#pragma once
+#include <string>
+
+#include "core/Notification.h"
+#include "persistence/Enums.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/reflect/Enum.h"
+
+namespace game {
+
+FORECOURT_ENUM(EGameState, Waiting = 0, InProgress = 1, Victory = 2, Failed = 3)
+
+// Flags of the game's build: whether ads show and how often one follows a game.
+struct GameConfig {
+    bool shouldDisplayAds = false;
+    int afterGameAdChance = 0;
+    static GameConfig CreateFromJSON(const std::string& json);
+};
+
+// The per-level hub: game state, the level's registries, the oil total, templates and icons,
+// and the two notifications (dollar change, speed boost).
+class GameManager : public engine::Behaviour {
+public:
+    static inline engine::Ref<GameManager> singleton;
+
+    // Templates other objects instantiate.
+    engine::Ref<engine::GameObject> barrel;
+    engine::Ref<engine::GameObject> tipMoney;
+    engine::Ref<engine::GameObject> containerFullFx;
+    engine::Ref<engine::GameObject> pistolAttachFx;
+    engine::Ref<engine::GameObject> pistolDeattachFx;
+    engine::Ref<engine::GameObject> buildFx;
+    engine::Ref<engine::GameObject> oilAssistant;
+    engine::Ref<engine::GameObject> pumpAssistant;
+
+    // Icons, by sprite name.
+    std::string spriteOilAssistant, spritePumpAssistant, spriteOilAssistantSpecial, spritePumpAssistantSpecail,
+        spriteAssistantSpeed, spriteOilTankCapacity, spriteGasQuality, spriteVipPopularity, spriteVipTips,
+        spriteBankCapacity, spriteBankChargeAmount, spriteScooter, spriteCapacity, spriteAssistantCapacity,
+        spriteBarrelSpawnSpeed;
+
+    EGameState state = EGameState::Waiting;
+    int oilAmount = 0;
+    Notification m_changeDollar;
+    Notification m_addSpeedByAd;
+    float addSpeedTime = 1.0f;
+    float addVipTime = 0.1f;
+    float addParmem = 10.0f;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    void Play();
+    void SetState(EGameState s) { state = s; }
+    bool IsWaiting() const { return state == EGameState::Waiting; }
+    bool IsInProgress() const { return state == EGameState::InProgress; }
+    bool IsVictory() const { return state == EGameState::Victory; }
+    bool IsFailed() const { return state == EGameState::Failed; }
+
+    // Empty when the kind has no icon.
+    std::string GetUpgradeIconByType(EUpgradeType type) const;
+    void ActivateQuests();
+
+    // Seam to the HUD: asks whether the timed cash reward is due (set by the HUD).
+    static inline std::function<void()> onCheckShowTuHao;
+    // Channels on which every level load credits test money.
+    static bool IsTestMoneyChannel(const std::string& channel) { return channel == "sucai" || channel == "common"; }
+};
+
+}  // namespace game
