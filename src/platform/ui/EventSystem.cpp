@@ -51,6 +51,9 @@ private:
     EventSystem& owner_;
 };
 
+EventSystem::EventSystem() = default;
+EventSystem::~EventSystem() { OnDisable(); }
+
 EventSystem* EventSystem::current() { return currentSystem.get(); }
 
 void EventSystem::OnEnable() {

@@ -15,6 +15,8 @@ namespace engine {
 // clicks a button still under the pointer. The first one enabled becomes `current`.
 class EventSystem : public Behaviour {
 public:
+    EventSystem();
+    ~EventSystem() override;
     static EventSystem* current();
 
     GameObject* currentSelectedGameObject() const { return selected_.get(); }
