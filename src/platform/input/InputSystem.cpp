@@ -1,11 +1,13 @@
 #include "platform/input/InputSystem.h"
 
 #include "platform/input/Input.h"
+#include "platform/ui/Joystick.h"
 
 namespace engine {
 
 InputSystem::InputSystem() : world_(&World::current()) {
     Input::Reset();
+    Joystick::SetScriptedInput(std::nullopt);
     world_->AddSystem(this);
 }
 

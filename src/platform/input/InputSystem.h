@@ -5,7 +5,7 @@ namespace engine {
 
 // Joins the current world so that fed input reaches each frame before its first
 // FixedUpdate. Create one next to the World (the app, the headless runner, a test); it
-// starts from blank input and leaves the world when destroyed.
+// starts from blank input (no scripted joystick deflection either) and leaves the world when destroyed.
 class InputSystem final : public WorldSystem {
 public:
     InputSystem();
