@@ -9,7 +9,8 @@ float Image::visibleFill() const { return type == ImageType::Filled ? Mathf::Cla
 
 FORECOURT_TYPE(Image, Graphic) {
     t.Field("sprite", &Image::sprite);
-    t.Field("type", &Image::type);
+    // "type" names the component itself in level data.
+    t.Field("imageType", &Image::type);
     t.Field("fillAmount", &Image::fillAmount);
     t.Field("fillMethod", &Image::fillMethod);
     t.Field("fillOrigin", &Image::fillOrigin);

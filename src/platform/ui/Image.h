@@ -14,7 +14,7 @@ FORECOURT_ENUM(FillMethod, Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180
 class Image : public Graphic {
 public:
     std::string sprite;  // sprite asset name; empty draws a plain rectangle of `color`
-    ImageType type = ImageType::Simple;
+    ImageType type = ImageType::Simple;  // "imageType" in level data
     float fillAmount = 1.0f;
     FillMethod fillMethod = FillMethod::Radial360;
     int fillOrigin = 0;
