@@ -77,6 +77,7 @@ void World::Step(float unscaledDelta) {
         Time::deltaTime = scaled;
     };
     frameClock();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FrameStart();
 
     FlushStarts();
     fixedAccumulator_ += scaled;

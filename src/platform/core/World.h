@@ -17,6 +17,7 @@ class Behaviour;
 class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
+    virtual void FrameStart() {}      // frame clock set, before the physics steps (input)
     virtual void PhysicsStep() {}     // after FixedUpdate, once per physics step
     virtual void PreUpdate() {}       // before Update, after the physics steps
     virtual void PostLateUpdate() {}  // after LateUpdate, before deferred destroys

@@ -89,8 +89,9 @@ struct Serializer<E, std::enable_if_t<std::is_enum_v<E>>> {
     static bool Read(E& v, const Json& j, ReadContext& ctx) {
         int value = 0;
         if (j.is_string()) {
+            // Built with append: "'" + temporary trips a g++ 12 -Wrestrict false alarm in release.
             if (!Table().ValueOf(j.get<std::string>(), value))
-                return ctx.Fail("'" + j.get<std::string>() + "' is not a " + Name());
+                return ctx.Fail(std::string("'").append(j.get<std::string>()) + "' is not a " + Name());
         } else if (j.is_number_integer()) {
             value = j.get<int>();
             if (!Table().NameOf(value)) return ctx.Fail(std::to_string(value) + " is not a " + Name());

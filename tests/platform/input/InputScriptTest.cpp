@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/Debug.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputScriptPlayer.h"
+#include "platform/input/InputSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/RectTransform.h"
+
+using namespace engine;
+
+namespace {
+
+const char* kScript = R"(# a short session
+{"t":0.5,"touch":"begin","id":0,"x":100,"y":200}
+{"t":0.6,"touch":"move","id":0,"x":130,"y":200}
+{"t":0.6,"key":"down","code":"Space"}
+{"t":1.0,"touch":"end","id":0,"x":130,"y":200}
+{"t":1.0,"key":"up","code":"Space"}
+
+{"t":1.2,"joystick":[0.5,-1]}
+{"t":1.5,"click":"Canvas/Shop/BuyButton"}
+{"t":1.5,"click":"Canvas/Shop/SoldOut"}
+{"t":1.7,"joystick":[0,0]}
+)";
+
+// Writes one line for every frame in which something input-related changed.
+struct Journal : Behaviour {
+    std::vector<std::string>* out = nullptr;
+    Ref<Joystick> stick;
+    std::string last;
+    void Update() override {
+        std::string s;
+        for (const Touch& t : Input::touches())
+            s += " touch" + std::to_string(t.fingerId) + ":" + std::to_string(static_cast<int>(t.phase)) + "@" +
+                 std::to_string(static_cast<int>(t.position.x));
+        if (Input::GetKeyDown(KeyCode::Space)) s += " space-down";
+        if (Input::GetKeyUp(KeyCode::Space)) s += " space-up";
+        if (stick) s += " stick " + std::to_string(stick->Horizontal()) + "," + std::to_string(stick->Vertical());
+        if (s != last) out->push_back(std::to_string(Time::frameCount) + s);
+        last = s;
+    }
+};
+
+// Plays kScript in a fresh world for two seconds of 60 Hz frames.
+std::vector<std::string> Replay(int* clicks) {
+    World world;
+    InputSystem input;
+    std::string error;
+    auto script = InputScript::Parse(kScript, "session.jsonl", error);
+    EXPECT_TRUE(script) << error;
+    InputScriptPlayer player(*script);
+
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* shop = GameObject::Create("Shop");
+    shop->transform().SetParent(&canvas->transform());
+    GameObject* buy = GameObject::Create("BuyButton");
+    buy->transform().SetParent(&shop->transform());
+    buy->AddComponent<Button>()->onClick.AddListener([clicks] { ++*clicks; });
+    GameObject* soldOut = GameObject::Create("SoldOut");
+    soldOut->transform().SetParent(&shop->transform());
+    auto* sold = soldOut->AddComponent<Button>();
+    sold->interactable = false;
+    sold->onClick.AddListener([clicks] { *clicks += 100; });
+
+    std::vector<std::string> lines;
+    auto* journal = GameObject::Create("journal")->AddComponent<Journal>();
+    journal->out = &lines;
+    journal->stick = GameObject::Create("stick")->AddComponent<Joystick>();
+    world.RunFrames(120, 1.0f / 60.0f);
+    EXPECT_TRUE(player.finished());
+    return lines;
+}
+
+TEST(InputScriptTest, ReplaysTheSameEventsOnTheSameFrames) {
+    Debug::SetEcho(false);
+    int clicksA = 0, clicksB = 0;
+    std::vector<std::string> a = Replay(&clicksA);
+    std::vector<std::string> b = Replay(&clicksB);
+    EXPECT_EQ(a, b);
+    // Each event lands in the first frame whose time reaches it: frame n ends at n/60 s.
+    EXPECT_EQ(a, (std::vector<std::string>{
+                     "1 stick 0.000000,0.000000",
+                     "30 touch0:0@100 stick 0.000000,0.000000",
+                     "31 touch0:2@100 stick 0.000000,0.000000",
+                     "36 touch0:1@130 space-down stick 0.000000,0.000000",
+                     "37 touch0:2@130 stick 0.000000,0.000000",
+                     "60 touch0:3@130 space-up stick 0.000000,0.000000",
+                     "61 stick 0.000000,0.000000",
+                     "72 stick 0.500000,-1.000000",
+                     "102 stick 0.000000,0.000000",
+                 }));
+    EXPECT_EQ(clicksA, 1);  // the non-interactable button ignored its click
+}
+
+TEST(InputScriptTest, BrokenLinesGiveOneLineErrors) {
+    struct Case {
+        const char* line;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"t":1,"touch":"begin")", "s.jsonl:2: not valid JSON"},
+        {R"([1,2])", "s.jsonl:2: expected a JSON object"},
+        {R"({"touch":"begin","x":1,"y":2})", "s.jsonl:2: missing time \"t\""},
+        {R"({"t":-1,"key":"down","code":"A"})", "s.jsonl:2: time \"t\" must be a number of seconds >= 0"},
+        {R"({"t":0.5,"key":"down","code":"A"})", "s.jsonl:2: time 0.5 is before the previous event's 1"},
+        {R"({"t":2})", "s.jsonl:2: expected one of \"touch\", \"mouse\", \"key\", \"joystick\", \"click\""},
+        {R"({"t":2,"key":"down","code":"A","click":"X"})", "s.jsonl:2: both \"key\" and \"click\" on one line"},
+        {R"({"t":2,"touch":"press","x":1,"y":2})", "s.jsonl:2: \"touch\" must be one of begin, move, end, cancel"},
+        {R"({"t":2,"touch":"begin","x":1})", "s.jsonl:2: missing \"y\""},
+        {R"({"t":2,"touch":"begin","id":0.5,"x":1,"y":2})", "s.jsonl:2: \"id\" must be a whole number"},
+        {R"({"t":2,"touch":"begin","x":1,"y":2,"z":3})", "s.jsonl:2: unknown field \"z\" for a touch event"},
+        {R"({"t":2,"key":"down","code":"Spcae"})", "s.jsonl:2: unknown key code \"Spcae\""},
+        {R"({"t":2,"key":"down"})", "s.jsonl:2: missing key name \"code\""},
+        {R"({"t":2,"joystick":[1]})", "s.jsonl:2: \"joystick\" must be [horizontal, vertical]"},
+        {R"({"t":2,"click":""})", "s.jsonl:2: \"click\" must be an object path"},
+        {R"({"t":2,"mouse":"down","button":3,"x":0,"y":0})", "s.jsonl:2: \"button\" must be 0, 1 or 2"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto script = InputScript::Parse(std::string(R"({"t":1,"key":"up","code":"A"})") + "\n" + c.line, "s.jsonl", error);
+        EXPECT_FALSE(script) << c.line;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(InputScriptTest, LoadsFromFileAndReportsMissingOnes) {
+    std::string path = ::testing::TempDir() + "input_script_test.jsonl";
+    {
+        std::ofstream f(path);
+        f << "{\"t\":0,\"mouse\":\"down\",\"x\":3,\"y\":4}\r\n{\"t\":0.1,\"mouse\":\"move\",\"x\":5,\"y\":6}\n";
+    }
+    std::string error;
+    auto script = InputScript::Load(path, error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->events.size(), 2u);
+    EXPECT_TRUE(script->events[0].down);
+    EXPECT_EQ(script->events[0].position, Vector2(3, 4));
+    EXPECT_TRUE(script->events[1].move);
+    EXPECT_EQ(script->events[1].line, 2);
+    std::remove(path.c_str());
+
+    EXPECT_FALSE(InputScript::Load(path, error));
+    EXPECT_EQ(error, path + ":0: cannot open the file");
+}
+
+}  // namespace
