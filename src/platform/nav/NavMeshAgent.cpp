@@ -27,6 +27,9 @@ void NavMeshAgent::OnEnable() {
 
 void NavMeshAgent::OnDisable() {
     registered_ = false;
+    // A re-enabled agent starts without a path, like a new one.
+    hasGoal_ = false;
+    stopped_ = false;
     NavMeshSystem::Get().RemoveAgent(this);
 }
 

@@ -204,6 +204,46 @@ TEST_F(NavTest, ObstacleEnabledLaterReroutesAgentsToTheirDestination) {
     EXPECT_LT(Vector3::Distance(a->transform().position(), {5, 0, 7}), 0.05f);
 }
 
+TEST_F(NavTest, OnlyEnabledAgentsTakePartInTheCrowd) {
+    enum class Remove { Keep, Disable, Destroy };
+    for (Remove how : {Remove::Keep, Remove::Disable, Remove::Destroy}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        NavMeshAgent* a = Agent({-6, 0, -7}, "Walker");
+        NavMeshAgent* parked = Agent({0, 0, -7}, "Parked");
+        world.Step(kFrame);
+        if (how == Remove::Disable) {
+            parked->SetEnabled(false);
+            EXPECT_FALSE(parked->isOnNavMesh());
+        }
+        if (how == Remove::Destroy) Object::Destroy(&parked->gameObject());
+        ASSERT_TRUE(a->SetDestination({6, 0, -7}));
+        float sideways = 0.0f;
+        for (float t = 0; t < 6.0f; t += kFrame) {
+            world.Step(kFrame);
+            sideways = std::max(sideways, std::fabs(a->transform().position().z + 7.0f));
+        }
+        if (how == Remove::Keep) EXPECT_GT(sideways, 0.3f);  // had to get round it
+        else EXPECT_LT(sideways, 0.05f);
+        EXPECT_LT(Vector3::Distance(a->transform().position(), {6, 0, -7}), 0.05f);
+        Object::Destroy(&a->gameObject());
+        if (how != Remove::Destroy) Object::Destroy(&parked->gameObject());
+        world.Step(kFrame);
+    }
+}
+
+TEST_F(NavTest, ObstaclesFollowTheirTransform) {
+    // Turned a quarter round and doubled in width: now it spans x -5..5 and z -1..1.
+    wall->transform().SetRotation(Quaternion::Euler(0, 90, 0));
+    wall->transform().SetLocalScale({2, 1, 1});
+    NavMesh::Rebuild();
+    NavMeshHit hit;
+    EXPECT_FALSE(NavMesh::SamplePosition({3, 0, 0}, hit, 0.4f));
+    EXPECT_FALSE(NavMesh::SamplePosition({3, 0, 1.3f}, hit, 0.1f));
+    EXPECT_TRUE(NavMesh::SamplePosition({3, 0, 1.6f}, hit, 0.1f));
+    EXPECT_TRUE(NavMesh::SamplePosition({0, 0, 3}, hit, 0.1f));  // where it used to stand
+    EXPECT_TRUE(NavMesh::SamplePosition({6, 0, 0}, hit, 0.1f));
+}
+
 TEST_F(NavTest, WarpAndHandMovesPlaceTheAgentOnTheMesh) {
     NavMeshAgent* a = Agent({-5, 0, 0});
     world.Step(kFrame);
