@@ -1,0 +1,192 @@
+#include "platform/nav/NavMeshBuilder.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+void NavMeshDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
+
+namespace {
+
+// Owners for Recast's intermediate products.
+struct RecastParts {
+    rcHeightfield* solid = nullptr;
+    rcCompactHeightfield* chf = nullptr;
+    rcContourSet* contours = nullptr;
+    rcPolyMesh* poly = nullptr;
+    rcPolyMeshDetail* detail = nullptr;
+    ~RecastParts() {
+        rcFreeHeightField(solid);
+        rcFreeCompactHeightfield(chf);
+        rcFreeContourSet(contours);
+        rcFreePolyMesh(poly);
+        rcFreePolyMeshDetail(detail);
+    }
+};
+
+NavMeshPtr Fail(std::string* error, const char* why) {
+    if (error) *error = why;
+    return nullptr;
+}
+
+constexpr unsigned short kWalkableFlag = 1;
+
+}  // namespace
+
+std::vector<Vector2> NavMeshBuilder::ConvexHull(std::vector<Vector2> pts) {
+    std::sort(pts.begin(), pts.end(), [](Vector2 a, Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    if (pts.size() < 3) return pts;
+    auto cross = [](Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+    std::vector<Vector2> hull(2 * pts.size());
+    size_t k = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
+        hull[k++] = pts[i];
+    }
+    for (size_t i = pts.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
+        hull[k++] = pts[i];
+    }
+    hull.resize(k - 1);
+    return hull;
+}
+
+NavMeshPtr NavMeshBuilder::Build(const NavMeshBuildInput& in, std::string* error) {
+    const NavMeshBuildSettings& s = in.settings;
+    const int nverts = static_cast<int>(in.vertices.size());
+    const int ntris = static_cast<int>(in.triangles.size() / 3);
+    if (nverts < 3 || ntris < 1) return Fail(error, "no walkable ground");
+    if (s.cellSize <= 0.0f || s.agentHeight <= 0.0f) return Fail(error, "cell size and agent height must be positive");
+
+    // Recast decides walkability from the triangle normal, so feed every ground triangle
+    // facing up whatever winding the caller used.
+    std::vector<float> verts;
+    verts.reserve(in.vertices.size() * 3);
+    for (const Vector3& v : in.vertices) verts.insert(verts.end(), {v.x, v.y, v.z});
+    std::vector<int> tris(in.triangles.begin(), in.triangles.begin() + ntris * 3);
+    for (int t = 0; t < ntris; ++t) {
+        const Vector3& a = in.vertices[static_cast<size_t>(tris[t * 3])];
+        const Vector3& b = in.vertices[static_cast<size_t>(tris[t * 3 + 1])];
+        const Vector3& c = in.vertices[static_cast<size_t>(tris[t * 3 + 2])];
+        if (Vector3::Cross(b - a, c - a).y < 0.0f) std::swap(tris[t * 3 + 1], tris[t * 3 + 2]);
+    }
+
+    rcConfig cfg{};
+    cfg.cs = s.cellSize;
+    cfg.ch = s.cellSize * 0.5f;
+    cfg.walkableSlopeAngle = s.agentMaxSlope;
+    // Sizes that are whole multiples of a cell must not gain one from rounding noise.
+    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch - 1e-3f));
+    cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / cfg.ch + 1e-3f));
+    cfg.walkableRadius = static_cast<int>(std::ceil(std::max(0.0f, s.agentRadius) / cfg.cs - 1e-3f));
+    cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = 6;
+    cfg.detailSampleDist = cfg.cs * 6.0f;
+    cfg.detailSampleMaxError = cfg.ch;
+    rcCalcBounds(verts.data(), nverts, cfg.bmin, cfg.bmax);
+    // Recast puts a floor on top of the voxel it falls in. With the lowest ground in the middle
+    // of a voxel that top is half a cell above it; the mesh is lowered by that much below.
+    const float floorLift = cfg.ch * 0.5f;
+    cfg.bmin[1] -= (std::ceil(1.0f / cfg.ch) + 0.5f) * cfg.ch;
+    cfg.bmax[1] += s.agentHeight + 1.0f;
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    if (cfg.width <= 0 || cfg.height <= 0) return Fail(error, "ground has no area");
+
+    rcContext ctx(false);
+    RecastParts p;
+    p.solid = rcAllocHeightfield();
+    if (!p.solid || !rcCreateHeightfield(&ctx, *p.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        return Fail(error, "out of memory for the heightfield");
+    std::vector<unsigned char> areas(static_cast<size_t>(ntris), 0);
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nverts, tris.data(), ntris, areas.data());
+    if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, tris.data(), areas.data(), ntris, *p.solid, cfg.walkableClimb))
+        return Fail(error, "rasterisation failed");
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *p.solid);
+    // No ledge filter: it would also take a cell off every edge of the ground boxes, and a
+    // drop between boxes already breaks the connection (and so erodes) on its own.
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *p.solid);
+
+    p.chf = rcAllocCompactHeightfield();
+    if (!p.chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *p.solid, *p.chf))
+        return Fail(error, "compact heightfield failed");
+    // Cut before eroding so agents keep their radius clear of obstacles too. A floor cell is
+    // blocked when an agent standing on it would overlap the volume.
+    for (const NavMeshCutout& c : in.cutouts) {
+        if (c.footprint.size() < 3) continue;
+        std::vector<float> poly;
+        for (Vector2 q : c.footprint) poly.insert(poly.end(), {q.x, 0.0f, q.y});
+        rcMarkConvexPolyArea(&ctx, poly.data(), static_cast<int>(c.footprint.size()), c.minY - s.agentHeight, c.maxY,
+                             RC_NULL_AREA, *p.chf);
+    }
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *p.chf)) return Fail(error, "erosion failed");
+    if (!rcBuildDistanceField(&ctx, *p.chf) ||
+        !rcBuildRegions(&ctx, *p.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
+        return Fail(error, "region building failed");
+
+    p.contours = rcAllocContourSet();
+    if (!p.contours || !rcBuildContours(&ctx, *p.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *p.contours))
+        return Fail(error, "contour building failed");
+    p.poly = rcAllocPolyMesh();
+    if (!p.poly || !rcBuildPolyMesh(&ctx, *p.contours, cfg.maxVertsPerPoly, *p.poly))
+        return Fail(error, "polygon mesh failed");
+    p.detail = rcAllocPolyMeshDetail();
+    if (!p.detail ||
+        !rcBuildPolyMeshDetail(&ctx, *p.poly, *p.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *p.detail))
+        return Fail(error, "detail mesh failed");
+    if (p.poly->npolys == 0) return Fail(error, "nothing walkable left after cutting and eroding");
+    if (p.poly->nverts >= 0xffff) return Fail(error, "ground too large for one tile; raise cellSize");
+
+    p.poly->bmin[1] -= floorLift;
+    p.poly->bmax[1] -= floorLift;
+    for (int i = 0; i < p.detail->nverts; ++i) p.detail->verts[i * 3 + 1] -= floorLift;
+
+    // Queries only pass polygons with a flag set.
+    for (int i = 0; i < p.poly->npolys; ++i)
+        p.poly->flags[i] = p.poly->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+
+    dtNavMeshCreateParams params{};
+    params.verts = p.poly->verts;
+    params.vertCount = p.poly->nverts;
+    params.polys = p.poly->polys;
+    params.polyAreas = p.poly->areas;
+    params.polyFlags = p.poly->flags;
+    params.polyCount = p.poly->npolys;
+    params.nvp = p.poly->nvp;
+    params.detailMeshes = p.detail->meshes;
+    params.detailVerts = p.detail->verts;
+    params.detailVertsCount = p.detail->nverts;
+    params.detailTris = p.detail->tris;
+    params.detailTriCount = p.detail->ntris;
+    params.walkableHeight = s.agentHeight;
+    params.walkableRadius = s.agentRadius;
+    params.walkableClimb = s.agentMaxClimb;
+    rcVcopy(params.bmin, p.poly->bmin);
+    rcVcopy(params.bmax, p.poly->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(&params, &data, &size)) return Fail(error, "packing the navmesh failed");
+    NavMeshPtr mesh(dtAllocNavMesh());
+    if (!mesh) {
+        dtFree(data);
+        return Fail(error, "out of memory for the navmesh");
+    }
+    if (dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        return Fail(error, "navmesh init failed");
+    }
+    return mesh;
+}
+
+}  // namespace engine
