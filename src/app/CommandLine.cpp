@@ -24,6 +24,11 @@ std::string HelpText() {
            "  --data-dir DIR     keep saves in DIR (default $XDG_DATA_HOME/forecourt or ~/.local/share/forecourt)\n"
            "  --assets DIR       play the content folder DIR (default: the game's own assets)\n"
            "  --seed N           seed the random numbers, for repeatable runs\n"
+           "  --input FILE       replay scripted input (JSON Lines of timed touches, keys, joystick, clicks)\n"
+           "  --channel NAME     distribution channel the channel SDK reports (default desktop)\n"
+           "  --cohort NAME      A/B cohort the publisher SDK reports\n"
+           "  --config KEY=VAL   a remote configuration value (repeatable)\n"
+           "  --remote-config F  remote configuration values from a JSON file\n"
            "  --help             show this text\n";
 }
 
@@ -60,6 +65,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return false;
             if (o.dataDir.empty()) return error = "--data-dir needs a folder", false;
+        } else if (a == "--input") {
+            if (!value(o.inputScript)) return false;
         } else if (a == "--assets") {
             if (!value(o.assetsDir)) return false;
             if (o.assetsDir.empty()) return error = "--assets needs a folder", false;

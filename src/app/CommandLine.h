@@ -14,6 +14,7 @@ struct Options {
     std::optional<double> seconds;
     std::string dataDir;
     std::string assetsDir;
+    std::string inputScript;
     std::optional<int> seed;
 };
 

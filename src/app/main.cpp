@@ -2,6 +2,7 @@
 // game on a virtual clock for tests, balancing and machines without a screen.
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,12 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
+#include "platform/input/InputScriptPlayer.h"
+#include "platform/input/InputSystem.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/sdk/AnalyticsLog.h"
+#include "platform/sdk/Sdk.h"
+#include "platform/sdk/SdkConfig.h"
 #include "platform/store/DataDir.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/SqlitePrefsBackend.h"
@@ -32,7 +38,9 @@ int Fail(const std::string& message, int code) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     app::Options options;
+    engine::SdkConfig sdk;
     std::string error;
+    if (!sdk.ConsumeArgs(args, error)) return Fail(error, 2);
     if (!app::ParseCommandLine(args, options, error)) return Fail(error, 2);
     if (options.help) {
         std::fputs(app::HelpText().c_str(), stdout);
@@ -54,11 +62,21 @@ int main(int argc, char** argv) {
     engine::Application::persistentDataPath = dataDir;
     engine::Application::isHeadless = options.headless;
     if (options.seed) engine::Random::InitState(*options.seed);
+    std::optional<engine::InputScript> script;
+    if (!options.inputScript.empty()) {
+        script = engine::InputScript::Load(options.inputScript, error);
+        if (!script) return Fail(error, 2);
+    }
 
     std::string assets = options.assetsDir.empty() ? std::string(FORECOURT_ASSETS_DIR) : options.assetsDir;
     int code = 0;
     {
         engine::World world;
+        engine::InputSystem input;
+        std::optional<engine::InputScriptPlayer> player;
+        if (script) player.emplace(std::move(*script));
+        sdk.analyticsPath = engine::AnalyticsLog::DefaultPathIn(dataDir);
+        if (!engine::Sdk::Configure(sdk, error)) return Fail(error, 2);
         if (!engine::SceneManager::SetContentRoot(assets, error)) return Fail(error, 2);
         std::vector<std::string> errors;
         if (!engine::SceneManager::LoadSceneImmediate("Main", &errors)) return 2;
