@@ -32,6 +32,8 @@ struct World::Routine {
 };
 
 World::World() {
+    static uint64_t worlds = 0;
+    serial_ = ++worlds;
     assert(!current_ && "only one World at a time");
     current_ = this;
     Time::Reset();

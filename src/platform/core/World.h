@@ -36,7 +36,7 @@ public:
 
     static World& current();
     static World* instance() { return current_; }
-    // Unique per World ever made, so lazily attached services can tell a new World apart.
+    // Distinct for every World ever made; caches keyed on a World use it, not its address.
     uint64_t serial() const { return serial_; }
 
     // One frame of `unscaledDelta` seconds of real (or virtual) time.
@@ -115,8 +115,7 @@ private:
     template <class F> void ForEachBehaviour(F&& f);
 
     static World* current_;
-    static inline uint64_t lastSerial_ = 0;
-    uint64_t serial_ = ++lastSerial_;
+    uint64_t serial_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<Scene>> scenes_;
