@@ -1,0 +1,102 @@
+#include "platform/fx/Rope.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/reflect/TypeRegistry.h"
+
+namespace engine {
+
+int Rope::PointCount() const { return std::max(1, segmentCount) + 1; }
+
+float Rope::segmentLength() const { return std::max(0.0f, length) / (PointCount() - 1); }
+
+float Rope::CurrentLength() const {
+    float sum = 0.0f;
+    for (size_t i = 1; i < points_.size(); ++i) sum += Vector3::Distance(points_[i - 1], points_[i]);
+    return sum;
+}
+
+void Rope::Awake() {
+    if (points_.empty()) ResetToRest();
+}
+
+void Rope::ResetToRest() {
+    const int n = PointCount();
+    const Vector3 a = start ? start->position() : transform().position();
+    // A free tail hangs straight down from the start.
+    const Vector3 b = end ? end->position() : a + Vector3{0.0f, -std::max(0.0f, length), 0.0f};
+    const float chord = Vector3::Distance(a, b);
+    // A parabola's arc is about chord + 8 sag^2 / (3 chord): pick the sag that uses the length.
+    float sag = 0.0f;
+    if (restShape == ERopeRestShape::Hanging && chord < length && end)
+        sag = std::sqrt(3.0f * std::max(chord, 1e-3f) * (length - chord) / 8.0f);
+    points_.assign(n, a);
+    for (int i = 0; i < n; ++i) {
+        const float u = static_cast<float>(i) / (n - 1);
+        points_[i] = Vector3::Lerp(a, b, u) + Vector3{0.0f, -4.0f * sag * u * (1.0f - u), 0.0f};
+    }
+    // The parabola is only an estimate; let the constraints even out the segments.
+    Relax(iterations * 4);
+    previous_ = points_;
+}
+
+void Rope::Pin() {
+    if (start) points_.front() = start->position();
+    if (end) points_.back() = end->position();
+}
+
+void Rope::Relax(int passes) {
+    const float rest = segmentLength();
+    const bool pinFirst = static_cast<bool>(start), pinLast = static_cast<bool>(end);
+    const size_t last = points_.size() - 1;
+    for (int k = 0; k < passes; ++k) {
+        Pin();
+        for (size_t i = 0; i < last; ++i) {
+            Vector3& p = points_[i];
+            Vector3& q = points_[i + 1];
+            const Vector3 d = q - p;
+            const float dist = d.magnitude();
+            if (dist < 1e-6f) continue;
+            const Vector3 fix = d * ((dist - rest) / dist);
+            const bool lockP = i == 0 && pinFirst, lockQ = i + 1 == last && pinLast;
+            if (lockP && lockQ) continue;
+            if (lockP) q -= fix;
+            else if (lockQ) p += fix;
+            else {
+                p += fix * 0.5f;
+                q -= fix * 0.5f;
+            }
+        }
+    }
+    Pin();
+}
+
+void Rope::FixedUpdate() {
+    if (static_cast<int>(points_.size()) != PointCount()) ResetToRest();
+    const float dt = Time::fixedDeltaTime;
+    const Vector3 pull = gravity * (dt * dt);
+    const float keep = 1.0f - std::clamp(damping, 0.0f, 1.0f);
+    for (size_t i = 0; i < points_.size(); ++i) {
+        const Vector3 velocity = (points_[i] - previous_[i]) * keep;
+        previous_[i] = points_[i];
+        points_[i] += velocity + pull;
+    }
+    Relax(iterations);
+}
+
+FORECOURT_TYPE(Rope, Behaviour) {
+    t.Field("start", &Rope::start);
+    t.Field("end", &Rope::end);
+    t.Field("segmentCount", &Rope::segmentCount);
+    t.Field("length", &Rope::length).Unit("units");
+    t.Field("restShape", &Rope::restShape);
+    t.Field("gravity", &Rope::gravity).Unit("units/s^2");
+    t.Field("damping", &Rope::damping);
+    t.Field("iterations", &Rope::iterations);
+    t.Method("ResetToRest", &Rope::ResetToRest);
+}
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/fx/Rope.h"
+
+using namespace engine;
+
+namespace {
+
+class RopeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        a = &GameObject::Create("Pump")->transform();
+        b = &GameObject::Create("Nozzle")->transform();
+        a->SetPosition({0, 2, 0});
+        b->SetPosition({2, 2, 0});
+        GameObject* go = GameObject::Create("Hose");
+        go->SetActive(false);
+        rope = go->AddComponent<Rope>();
+        rope->start = a;
+        rope->end = b;
+        rope->length = 4.0f;
+        rope->segmentCount = 10;
+        go->SetActive(true);
+    }
+    // Every point within reach of the start, and the chain no longer than its length.
+    void ExpectWithinBounds(float slack) {
+        for (const Vector3& p : rope->points()) ASSERT_LE(Vector3::Distance(p, a->position()), rope->length * (1 + slack));
+        EXPECT_LE(rope->CurrentLength(), rope->length * (1 + slack));
+    }
+    World world;
+    Transform* a = nullptr;
+    Transform* b = nullptr;
+    Rope* rope = nullptr;
+};
+
+TEST_F(RopeTest, RestShapesSpanTheEnds) {
+    ASSERT_EQ(rope->points().size(), 11u);
+    EXPECT_EQ(rope->points().front(), a->position());
+    EXPECT_EQ(rope->points().back(), b->position());
+    EXPECT_NEAR(rope->CurrentLength(), 4.0f, 0.1f) << "hanging uses the whole length";
+    EXPECT_LT(rope->points()[5].y, 1.0f) << "and sags below the ends";
+
+    rope->restShape = ERopeRestShape::Straight;
+    rope->ResetToRest();
+    for (const Vector3& p : rope->points()) EXPECT_NEAR(p.y, 2.0f, 1e-4f);
+}
+
+TEST_F(RopeTest, SettlesUnderGravityWithinItsLengthAndFollowsEnds) {
+    world.RunSeconds(3.0f);
+    ExpectWithinBounds(0.05f);
+    EXPECT_LT(rope->points()[5].y, 1.0f);
+    // Pull the far end; the rope follows it and still keeps its length.
+    b->SetPosition({3.5f, 2, 0});
+    world.RunSeconds(2.0f);
+    EXPECT_EQ(rope->points().back(), b->position());
+    ExpectWithinBounds(0.05f);
+    for (const Vector3& p : rope->points()) ASSERT_TRUE(std::isfinite(p.x + p.y + p.z));
+}
+
+TEST_F(RopeTest, DisabledRopeFreezesAndResetRestoresRest) {
+    world.RunSeconds(0.5f);
+    rope->SetEnabled(false);
+    const std::vector<Vector3> frozen = rope->points();
+    b->SetPosition({-2, 5, 1});
+    world.RunSeconds(1.0f);
+    EXPECT_EQ(rope->points(), frozen);
+
+    rope->ResetToRest();
+    EXPECT_EQ(rope->points().back(), b->position());
+    EXPECT_NEAR(rope->CurrentLength(), 4.0f, 0.1f);
+    rope->SetEnabled(true);
+    world.RunSeconds(2.0f);
+    ExpectWithinBounds(0.05f);
+}
+
+TEST_F(RopeTest, FreeEndHangsStraightDown) {
+    rope->end = nullptr;
+    rope->ResetToRest();
+    EXPECT_NEAR(rope->points().back().y, -2.0f, 1e-3f);
+    world.RunSeconds(2.0f);
+    EXPECT_NEAR(rope->points().back().y, -2.0f, 0.2f);
+    EXPECT_NEAR(rope->points().back().x, 0.0f, 1e-3f);
+}
+
+}  // namespace
