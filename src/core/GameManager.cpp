@@ -1,5 +1,6 @@
 #include "core/GameManager.h"
 
+#include "core/SoundManager.h"
 #include "persistence/Profile.h"
 #include "platform/reflect/Json.h"
 #include "platform/reflect/TypeRegistry.h"
@@ -71,7 +72,7 @@ std::string GameManager::GetUpgradeIconByType(EUpgradeType type) const {
 void GameManager::ActivateQuests() {
     Profile& p = Profile::instance();
     if (p.hasActivatedQuests) return;
-    // The notification sound joins with the sound manager.
+    SoundManager::Play(&SoundManager::notificationSound);
     p.hasActivatedQuests = true;
 }
 
