@@ -36,6 +36,8 @@ public:
 
     static World& current();
     static World* instance() { return current_; }
+    // Unique per World ever made, so lazily attached services can tell a new World apart.
+    uint64_t serial() const { return serial_; }
 
     // One frame of `unscaledDelta` seconds of real (or virtual) time.
     void Step(float unscaledDelta);
@@ -113,6 +115,8 @@ private:
     template <class F> void ForEachBehaviour(F&& f);
 
     static World* current_;
+    static inline uint64_t lastSerial_ = 0;
+    uint64_t serial_ = ++lastSerial_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<Scene>> scenes_;
