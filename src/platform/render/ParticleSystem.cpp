@@ -1,0 +1,142 @@
+#include "platform/render/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/math/Mathf.h"
+#include "platform/reflect/TypeRegistry.h"
+#include "platform/render/RenderSystem.h"
+
+namespace engine {
+
+FORECOURT_TYPE(ParticleSystem, Behaviour) {
+    t.Field("playOnAwake", &ParticleSystem::playOnAwake);
+    t.Field("looping", &ParticleSystem::looping);
+    t.Field("duration", &ParticleSystem::duration).Unit("s");
+    t.Field("startLifetime", &ParticleSystem::startLifetime).Unit("s");
+    t.Field("startSpeed", &ParticleSystem::startSpeed).Unit("units/s");
+    t.Field("startSize", &ParticleSystem::startSize).Unit("units");
+    t.Field("startColor", &ParticleSystem::startColor);
+    t.Field("emissionRate", &ParticleSystem::emissionRate).Unit("1/s");
+    t.Field("burstCount", &ParticleSystem::burstCount);
+    t.Field("shapeAngle", &ParticleSystem::shapeAngle).Unit("degrees");
+    t.Field("gravityModifier", &ParticleSystem::gravityModifier);
+    t.Field("maxParticles", &ParticleSystem::maxParticles);
+    t.Field("simulationSpace", &ParticleSystem::simulationSpace);
+    t.Field("useAutoRandomSeed", &ParticleSystem::useAutoRandomSeed);
+    t.Field("randomSeed", &ParticleSystem::randomSeed);
+    t.Method("Play", &ParticleSystem::Play);
+    t.Method("Stop", static_cast<void (ParticleSystem::*)()>(&ParticleSystem::Stop));
+    t.Method("Clear", &ParticleSystem::Clear);
+}
+
+namespace {
+constexpr float kGravity = 9.81f;
+}
+
+void ParticleSystem::Seed() {
+    // One round of a 32-bit finaliser spreads neighbouring seeds; xorshift needs non-zero state.
+    uint32_t x = static_cast<uint32_t>(useAutoRandomSeed ? GetInstanceID() : randomSeed) + 0x9E3779B9u;
+    x ^= x >> 16;
+    x *= 0x85EBCA6Bu;
+    x ^= x >> 13;
+    x *= 0xC2B2AE35u;
+    x ^= x >> 16;
+    rng_ = x ? x : 1u;
+}
+
+float ParticleSystem::NextFloat() {
+    rng_ ^= rng_ << 13;
+    rng_ ^= rng_ >> 17;
+    rng_ ^= rng_ << 5;
+    return static_cast<float>(rng_ >> 8) * (1.0f / 16777216.0f);
+}
+
+void ParticleSystem::Play() {
+    if (playing_) return;
+    Seed();
+    playing_ = true;
+    time_ = 0.0f;
+    emitDebt_ = 0.0f;
+    Emit(burstCount);
+}
+
+void ParticleSystem::Stop(bool clear) {
+    playing_ = false;
+    emitDebt_ = 0.0f;
+    if (clear) Clear();
+}
+
+void ParticleSystem::Emit(int count) {
+    const float cosMax = Mathf::Cos(Mathf::Clamp(shapeAngle, 0.0f, 180.0f) * Mathf::Deg2Rad);
+    const bool world = simulationSpace == EParticleSpace::World;
+    const Transform& t = transform();
+    for (int i = 0; i < count && particleCount() < maxParticles; ++i) {
+        // Uniform over the cone's cap: cos(theta) is uniform between cos(angle) and 1.
+        const float phi = NextFloat() * 2.0f * Mathf::PI;
+        const float cosT = 1.0f - NextFloat() * (1.0f - cosMax);
+        const float sinT = std::sqrt(std::max(0.0f, 1.0f - cosT * cosT));
+        const Vector3 dir{sinT * Mathf::Cos(phi), sinT * Mathf::Sin(phi), cosT};
+        Particle p;
+        p.position = world ? t.position() : Vector3::zero;
+        p.velocity = (world ? t.rotation() * dir : dir) * startSpeed;
+        p.lifetime = startLifetime;
+        p.size = startSize;
+        p.color = startColor;
+        particles_.push_back(p);
+    }
+}
+
+void ParticleSystem::Simulate(float dt) {
+    if (dt <= 0.0f) return;
+    Vector3 gravity = Vector3::down * (kGravity * gravityModifier);
+    if (simulationSpace == EParticleSpace::Local) gravity = transform().InverseTransformDirection(gravity);
+    for (Particle& p : particles_) {
+        p.age += dt;
+        p.velocity += gravity * dt;
+        p.position += p.velocity * dt;
+    }
+    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+
+    if (!playing_) return;
+    const float emitting = looping ? dt : std::clamp(duration - time_, 0.0f, dt);
+    emitDebt_ += emissionRate * emitting;
+    const int due = static_cast<int>(emitDebt_);
+    emitDebt_ -= static_cast<float>(due);
+    Emit(due);
+
+    time_ += dt;
+    if (looping && duration > 0.0f) {
+        while (time_ >= duration) {
+            time_ -= duration;
+            Emit(burstCount);
+        }
+    } else if (time_ >= duration) {
+        time_ = duration;
+        if (particles_.empty()) playing_ = false;
+    }
+}
+
+Vector3 ParticleSystem::WorldPosition(const Particle& p) const {
+    if (simulationSpace == EParticleSpace::World) return p.position;
+    const Transform& t = transform();
+    return t.position() + t.rotation() * p.position;
+}
+
+void ParticleSystem::OnEnable() {
+    RenderSystem::Get().Add(this);
+    if (playOnAwake) Play();
+}
+
+void ParticleSystem::OnDisable() {
+    Stop(true);
+    if (RenderSystem* rs = RenderSystem::Find()) rs->Remove(this);
+}
+
+ParticleSystem::~ParticleSystem() {
+    if (slot_ >= 0)
+        if (RenderSystem* rs = RenderSystem::Find()) rs->Remove(this);
+}
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/math/Color.h"
+#include "platform/math/Vector3.h"
+#include "platform/reflect/Enum.h"
+
+namespace engine {
+
+// Where particle positions live: relative to the emitter (they move with it) or in the world.
+FORECOURT_ENUM(EParticleSpace, Local = 0, World = 1)
+
+struct Particle {
+    Vector3 position;  // in the system's simulation space
+    Vector3 velocity;
+    float age = 0.0f;
+    float lifetime = 1.0f;
+    float size = 1.0f;
+    Color color = Color::white;
+    float normalizedAge() const { return lifetime > 0.0f ? age / lifetime : 1.0f; }
+};
+
+// A cone emitter along the object's forward. Pure presentation: it draws from its own seeded
+// generator, never the game's Random, so effects cannot change how a run plays out.
+class ParticleSystem : public Behaviour {
+public:
+    bool playOnAwake = true;  // plays whenever it becomes enabled and active
+    bool looping = true;
+    float duration = 5.0f;        // length of one emission cycle
+    float startLifetime = 5.0f;
+    float startSpeed = 5.0f;
+    float startSize = 1.0f;
+    Color startColor = Color::white;
+    float emissionRate = 10.0f;   // particles per second while emitting
+    int burstCount = 0;           // emitted at once at the start of every cycle
+    float shapeAngle = 25.0f;     // half-angle of the emission cone, degrees
+    float gravityModifier = 0.0f; // times 9.81 units/s² downwards
+    int maxParticles = 1000;
+    EParticleSpace simulationSpace = EParticleSpace::Local;
+    bool useAutoRandomSeed = true;  // seed from the instance id instead of randomSeed
+    int randomSeed = 0;
+
+    // Starts a fresh cycle unless already playing; the generator restarts from its seed.
+    void Play();
+    // Stops emitting; live particles run out their lifetime unless cleared.
+    void Stop(bool clear);
+    void Stop() { Stop(false); }
+    void Clear() { particles_.clear(); }
+    void Emit(int count);
+
+    bool isPlaying() const { return playing_; }
+    bool isEmitting() const { return playing_ && (looping || time_ < duration); }
+    bool IsAlive() const { return playing_ || !particles_.empty(); }
+    int particleCount() const { return static_cast<int>(particles_.size()); }
+    float time() const { return time_; }  // within the current cycle
+    const std::vector<Particle>& particles() const { return particles_; }
+    Vector3 WorldPosition(const Particle& p) const;
+
+    // Advances by dt seconds: ages and moves particles, then emits what is due.
+    void Simulate(float dt);
+
+    void OnEnable() override;
+    void OnDisable() override;
+    ~ParticleSystem() override;
+
+private:
+    friend class RenderSystem;
+    float NextFloat();  // [0, 1)
+    void Seed();
+
+    std::vector<Particle> particles_;
+    bool playing_ = false;
+    float time_ = 0.0f;
+    float emitDebt_ = 0.0f;
+    uint32_t rng_ = 1;
+    int slot_ = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+#include "platform/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Renderer.h"
+
+namespace engine {
+
+namespace {
+struct Slot {
+    std::unique_ptr<RenderSystem> system;
+    uint64_t serial = 0;
+};
+Slot& slot() {
+    static Slot s;
+    return s;
+}
+}  // namespace
+
+// Unordered lists remember each member's index, so leaving is O(1).
+template <class T>
+void RenderSystem::AddSlotted(std::vector<T*>& list, T* item) {
+    if (item->slot_ >= 0 && item->slot_ < static_cast<int>(list.size()) && list[static_cast<size_t>(item->slot_)] == item)
+        return;
+    item->slot_ = static_cast<int>(list.size());
+    list.push_back(item);
+}
+template <class T>
+void RenderSystem::RemoveSlotted(std::vector<T*>& list, T* item) {
+    const int i = item->slot_;
+    if (i < 0 || i >= static_cast<int>(list.size()) || list[static_cast<size_t>(i)] != item) return;
+    list[static_cast<size_t>(i)] = list.back();
+    list[static_cast<size_t>(i)]->slot_ = i;
+    list.pop_back();
+    item->slot_ = -1;
+}
+
+RenderSystem& RenderSystem::Get() {
+    Slot& s = slot();
+    World& w = World::current();
+    if (!s.system || s.serial != w.serial()) {
+        // The World that held the old instance is gone with its objects; start afresh.
+        s.system = std::make_unique<RenderSystem>();
+        s.serial = w.serial();
+        w.AddSystem(s.system.get());
+    }
+    return *s.system;
+}
+
+RenderSystem* RenderSystem::Find() {
+    Slot& s = slot();
+    World* w = World::instance();
+    return (w && s.system && s.serial == w->serial()) ? s.system.get() : nullptr;
+}
+
+void RenderSystem::Add(Camera* c) {
+    if (std::find(cameras_.begin(), cameras_.end(), c) == cameras_.end()) cameras_.push_back(c);
+}
+void RenderSystem::Remove(Camera* c) { std::erase(cameras_, c); }
+void RenderSystem::Add(Renderer* r) { AddSlotted(renderers_, r); }
+void RenderSystem::Remove(Renderer* r) { RemoveSlotted(renderers_, r); }
+void RenderSystem::Add(ParticleSystem* p) { AddSlotted(particles_, p); }
+void RenderSystem::Remove(ParticleSystem* p) { RemoveSlotted(particles_, p); }
+
+void RenderSystem::PostLateUpdate() {
+    // Particles first, so particle renderers are judged by this frame's particles.
+    const float dt = Time::deltaTime;
+    for (ParticleSystem* p : particles_) p->Simulate(dt);
+    UpdateVisibility();
+}
+
+void RenderSystem::UpdateVisibility() {
+    struct View {
+        Frustum frustum;
+        const Camera* camera;
+    };
+    std::vector<View> views;
+    views.reserve(cameras_.size());
+    for (const Camera* c : cameras_) views.push_back({c->frustum(), c});
+
+    for (Renderer* r : renderers_) {
+        bool seen = false;
+        if (r->HasGeometry()) {
+            const int layer = r->gameObject().layer;
+            const Bounds b = r->bounds();
+            for (const View& v : views)
+                if (v.camera->Sees(layer) && v.frustum.Intersects(b)) {
+                    seen = true;
+                    break;
+                }
+        }
+        r->visible_ = seen;
+    }
+}
+
+}  // namespace engine

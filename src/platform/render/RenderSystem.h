@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/World.h"
+
+namespace engine {
+
+class Camera;
+class Renderer;
+class ParticleSystem;
+
+// Keeps the World's enabled cameras, renderers and particle systems, and after LateUpdate
+// advances the particles and works out which renderers some camera sees. The front end
+// draws from these lists; headless runs compute exactly the same.
+class RenderSystem final : public WorldSystem {
+public:
+    // The current World's instance, made and attached on first use.
+    static RenderSystem& Get();
+    // The current World's instance, or null when nothing has asked for one yet.
+    static RenderSystem* Find();
+
+    void Add(Camera* c);
+    void Remove(Camera* c);
+    void Add(Renderer* r);
+    void Remove(Renderer* r);
+    void Add(ParticleSystem* p);
+    void Remove(ParticleSystem* p);
+
+    // In the order they were enabled (cameras), or unordered (the others).
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+    const std::vector<Renderer*>& renderers() const { return renderers_; }
+    const std::vector<ParticleSystem*>& particleSystems() const { return particles_; }
+
+    void PostLateUpdate() override;
+    // Recomputes every renderer's isVisible from the cameras as they are now.
+    void UpdateVisibility();
+
+private:
+    template <class T> static void AddSlotted(std::vector<T*>& list, T* item);
+    template <class T> static void RemoveSlotted(std::vector<T*>& list, T* item);
+
+    std::vector<Camera*> cameras_;
+    std::vector<Renderer*> renderers_;
+    std::vector<ParticleSystem*> particles_;
+};
+
+}  // namespace engine

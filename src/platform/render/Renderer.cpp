@@ -1,0 +1,68 @@
+#include "platform/render/Renderer.h"
+
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/math/Matrix4x4.h"
+#include "platform/reflect/TypeRegistry.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
+
+namespace engine {
+
+FORECOURT_TYPE(Material, Material) {
+    t.Field("name", &Material::name);
+    t.Field("color", &Material::color);
+}
+
+FORECOURT_TYPE(Renderer, Behaviour) {
+    t.Field("mesh", &Renderer::mesh);
+    t.Field("material", &Renderer::material);
+    t.Field("sortingOrder", &Renderer::sortingOrder);
+    t.Field("castShadows", &Renderer::castShadows);
+    t.Field("receiveShadows", &Renderer::receiveShadows);
+}
+
+namespace {
+Matrix4x4 LocalToWorld(const Transform& t) {
+    const Matrix4x4 local = Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
+    return t.parent() ? LocalToWorld(*t.parent()) * local : local;
+}
+
+Vector3 UnitExtents(EPrimitiveMesh mesh) {
+    return mesh == EPrimitiveMesh::Plane ? Vector3{0.5f, 0.0f, 0.5f} : Vector3{0.5f, 0.5f, 0.5f};
+}
+}  // namespace
+
+Bounds Renderer::bounds() const {
+    // The world box around the transformed unit box: each world axis gathers the local
+    // extents through the absolute matrix entries.
+    const Matrix4x4 m = LocalToWorld(transform());
+    const Vector3 e = UnitExtents(mesh);
+    Bounds b;
+    b.center = m.MultiplyPoint3x4(Vector3::zero);
+    for (int row = 0; row < 3; ++row)
+        b.extents[row] = std::fabs(m(row, 0)) * e.x + std::fabs(m(row, 1)) * e.y + std::fabs(m(row, 2)) * e.z;
+    return b;
+}
+
+bool Renderer::IsVisibleFrom(const Camera& camera) const {
+    if (!isActiveAndEnabled() || !camera.isActiveAndEnabled() || !HasGeometry()) return false;
+    if (!camera.Sees(gameObject().layer)) return false;
+    return camera.frustum().Intersects(bounds());
+}
+
+void Renderer::OnEnable() { RenderSystem::Get().Add(this); }
+
+void Renderer::OnDisable() {
+    visible_ = false;
+    if (RenderSystem* rs = RenderSystem::Find()) rs->Remove(this);
+}
+
+Renderer::~Renderer() {
+    // A World torn down frees objects without their hooks.
+    if (slot_ >= 0)
+        if (RenderSystem* rs = RenderSystem::Find()) rs->Remove(this);
+}
+
+}  // namespace engine
