@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/GameManager.h"
+#include "persistence/Profile.h"
 #include "platform/core/Application.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -59,13 +61,28 @@ int RunHeadless(const Options& options) {
         ++frames;
     }
     engine::Scene* scene = engine::SceneManager::GetActiveScene();
-    std::string sceneName = scene ? scene->name : "";
+    engine::Json game = engine::Json::object();
+    game["scene"] = scene ? scene->name : "";
+    if (game::Profile::HasInstance()) {
+        game::Profile& p = game::Profile::instance();
+        game["level"] = p.level;
+        game["dollars"] = p.dollars;
+        if (game::LevelCache* c = p.levelCache()) {
+            const game::LevelStatistics& s = c->statistics;
+            game["statistics"] = {{"vehiclesFilledUp", s.vehiclesFilledUp}, {"oilTanksFilledUp", s.oilTanksFilledUp},
+                                  {"vipVehiclesFilledUp", s.vipVehiclesFilledUp}, {"dieselVehiclesFilledUp", s.dieselVehiclesFilledUp},
+                                  {"totalUpgrades", s.totalUpgrades}, {"gasKiosksBuilt", s.gasKiosksBuilt},
+                                  {"oilTanksBuilt", s.oilTanksBuilt}, {"billboardAdCampaigns", s.billboardAdCampaigns},
+                                  {"helicoptersFilledUp", s.helicoptersFilledUp}, {"airplanesFilledUp", s.airplanesFilledUp}};
+        }
+    }
+    if (game::GameManager* gm = game::GameManager::singleton.get())
+        game["state"] = *EnumTableOf(static_cast<game::EGameState*>(nullptr)).NameOf(static_cast<int>(gm->state));
     double gameSeconds = engine::Time::timeAsDouble;
     world.Shutdown();
 
     if (options.report) {
-        engine::Json r = engine::Json::object();
-        r["scene"] = sceneName;
+        engine::Json r = game;
         r["frames"] = frames;
         r["gameSeconds"] = gameSeconds;
         r["interrupted"] = interrupted.load();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/reflect/Enum.h"
+#include "platform/reflect/TypeRegistry.h"
 
 namespace engine {
 
@@ -50,5 +51,15 @@ private:
 };
 
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
+
+// Level data names a clip: "clip": "coin", or null for none. Declared with the clip so that
+// every file holding a clip field sees it.
+template <>
+struct Serializer<AudioClipPtr> {
+    static bool Read(AudioClipPtr& v, const Json& j, ReadContext& ctx);
+    static Json Write(const AudioClipPtr& v, WriteContext&);
+    static void Copy(AudioClipPtr& d, const AudioClipPtr& s, CloneContext&) { d = s; }
+    static std::string Name() { return "AudioClip"; }
+};
 
 }  // namespace engine

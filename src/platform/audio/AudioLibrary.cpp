@@ -76,4 +76,18 @@ std::vector<std::string> AudioLibrary::Names() {
     return out;
 }
 
+bool Serializer<AudioClipPtr>::Read(AudioClipPtr& v, const Json& j, ReadContext& ctx) {
+    if (j.is_null()) {
+        v = nullptr;
+        return true;
+    }
+    if (!j.is_string()) return ctx.Fail("expected a clip name or null, got " + detail::JsonKind(j));
+    AudioClipPtr clip = AudioLibrary::Find(j.get<std::string>());
+    if (!clip) return ctx.Fail("unknown audio clip '" + j.get<std::string>() + "'");
+    v = std::move(clip);
+    return true;
+}
+
+Json Serializer<AudioClipPtr>::Write(const AudioClipPtr& v, WriteContext&) { return v ? Json(v->name()) : Json(nullptr); }
+
 }  // namespace engine
