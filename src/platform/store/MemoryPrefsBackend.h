@@ -9,7 +9,7 @@ namespace engine {
 
 // Process-lifetime store: the default when nothing else is installed, and
 // the reference the persistent backend is tested against.
-class MemoryPrefsBackend final : public IPrefsBackend {
+class MemoryPrefsBackend : public IPrefsBackend {
 public:
     std::optional<int> GetInt(const std::string& key) override;
     std::optional<float> GetFloat(const std::string& key) override;
