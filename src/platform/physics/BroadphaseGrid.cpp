@@ -17,10 +17,14 @@ int CellOf(float v, float inv) {
 }
 }  // namespace
 
-BroadphaseGrid::CellRange BroadphaseGrid::RangeOf(const Bounds& b) const {
-    const float inv = 1.0f / cellSize;
+BroadphaseGrid::Box BroadphaseGrid::BoxOf(const Bounds& b) {
     const Vector3 lo = b.min(), hi = b.max();
-    return {CellOf(lo.x, inv), CellOf(lo.z, inv), CellOf(hi.x, inv), CellOf(hi.z, inv)};
+    return {{lo.x, lo.y, lo.z}, {hi.x, hi.y, hi.z}};
+}
+
+BroadphaseGrid::CellRange BroadphaseGrid::RangeOf(const Box& b) const {
+    const float inv = 1.0f / cellSize;
+    return {CellOf(b.lo[0], inv), CellOf(b.lo[2], inv), CellOf(b.hi[0], inv), CellOf(b.hi[2], inv)};
 }
 
 uint32_t BroadphaseGrid::Bucket(int cx, int cz) const {
@@ -29,9 +33,14 @@ uint32_t BroadphaseGrid::Bucket(int cx, int cz) const {
 }
 
 void BroadphaseGrid::Build(const std::vector<Bounds>& boxes, const std::vector<uint8_t>& valid) {
-    boxes_ = boxes;
-    valid_ = valid;
     const size_t n = boxes.size();
+    boxes_.resize(n);
+    ranges_.resize(n);
+    valid_ = valid;
+    for (size_t i = 0; i < n; ++i) {
+        boxes_[i] = BoxOf(boxes[i]);
+        ranges_[i] = RangeOf(boxes_[i]);
+    }
     uint32_t buckets = 64;
     while (buckets < 2 * n) buckets <<= 1;
     mask_ = buckets - 1;
@@ -45,7 +54,7 @@ void BroadphaseGrid::Build(const std::vector<Bounds>& boxes, const std::vector<u
     };
     for (size_t i = 0; i < n; ++i) {
         if (!valid[i]) continue;
-        CellRange r = RangeOf(boxes[i]);
+        const CellRange& r = ranges_[i];
         if (r.count() > kMaxCellsPerBox) continue;
         forCells(r, [&](uint32_t b) { ++start_[b + 1]; });
     }
@@ -54,7 +63,7 @@ void BroadphaseGrid::Build(const std::vector<Bounds>& boxes, const std::vector<u
     std::vector<uint32_t> cursor(start_.begin(), start_.end() - 1);
     for (size_t i = 0; i < n; ++i) {
         if (!valid[i]) continue;
-        CellRange r = RangeOf(boxes[i]);
+        const CellRange& r = ranges_[i];
         if (r.count() > kMaxCellsPerBox) {
             oversized_.push_back(static_cast<int>(i));
             continue;
@@ -63,20 +72,21 @@ void BroadphaseGrid::Build(const std::vector<Bounds>& boxes, const std::vector<u
     }
 }
 
-void BroadphaseGrid::Consider(int index, const Bounds& query, std::vector<int>& out) {
+void BroadphaseGrid::Consider(int index, const Box& query, std::vector<int>& out) {
     if (mark_[index] == stamp_) return;
     mark_[index] = stamp_;
-    if (valid_[index] && boxes_[index].Intersects(query)) out.push_back(index);
+    if (valid_[index] && boxes_[index].Touches(query)) out.push_back(index);
 }
 
-void BroadphaseGrid::Query(const Bounds& query, std::vector<int>& out) {
+void BroadphaseGrid::Query(const Bounds& bounds, std::vector<int>& out) {
     out.clear();
     if (boxes_.empty()) return;
     if (++stamp_ == 0) {
         std::fill(mark_.begin(), mark_.end(), 0);
         stamp_ = 1;
     }
-    CellRange r = RangeOf(query);
+    const Box query = BoxOf(bounds);
+    const CellRange r = RangeOf(query);
     if (r.count() > kMaxCellsPerQuery) {
         for (size_t i = 0; i < boxes_.size(); ++i) Consider(static_cast<int>(i), query, out);
         return;

@@ -23,11 +23,20 @@ private:
         int x0, z0, x1, z1;
         long long count() const { return static_cast<long long>(x1 - x0 + 1) * (z1 - z0 + 1); }
     };
-    CellRange RangeOf(const Bounds& b) const;
+    struct Box {
+        float lo[3], hi[3];
+        bool Touches(const Box& o) const {
+            return lo[0] <= o.hi[0] && hi[0] >= o.lo[0] && lo[1] <= o.hi[1] && hi[1] >= o.lo[1] && lo[2] <= o.hi[2] &&
+                   hi[2] >= o.lo[2];
+        }
+    };
+    static Box BoxOf(const Bounds& b);
+    CellRange RangeOf(const Box& b) const;
     uint32_t Bucket(int cx, int cz) const;
-    void Consider(int index, const Bounds& query, std::vector<int>& out);
+    void Consider(int index, const Box& query, std::vector<int>& out);
 
-    std::vector<Bounds> boxes_;
+    std::vector<Box> boxes_;
+    std::vector<CellRange> ranges_;
     std::vector<uint8_t> valid_;
     std::vector<uint32_t> start_;  // bucket -> first item; one extra at the end
     std::vector<int> items_;

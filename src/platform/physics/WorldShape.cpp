@@ -73,7 +73,8 @@ float ClosestParamToBox(Vector3 la, Vector3 d, Vector3 h) {
         }
     }
     breaks[n++] = 1.0f;
-    std::sort(breaks, breaks + n);
+    for (int i = 1; i < n; ++i)  // at most eight values
+        for (int k = i; k > 0 && breaks[k - 1] > breaks[k]; --k) std::swap(breaks[k - 1], breaks[k]);
     float bestT = 0.0f, best = SqrDistToBox(la, h);
     for (int k = 0; k + 1 < n; ++k) {
         const float t0 = breaks[k], t1 = breaks[k + 1];
@@ -181,6 +182,27 @@ bool BoxBox(const WorldShape& s, const WorldShape& o, Vector3& push, float& dept
     return true;
 }
 
+// Separating-axis test without the push: unnormalised axes scale both sides alike.
+bool BoxesTouch(const WorldShape& s, const WorldShape& o) {
+    const Vector3 between = o.center - s.center;
+    auto separated = [&](Vector3 axis) {
+        float rs = 0.0f, ro = 0.0f;
+        for (int k = 0; k < 3; ++k) {
+            rs += s.half[k] * std::fabs(Vector3::Dot(s.axis[k], axis));
+            ro += o.half[k] * std::fabs(Vector3::Dot(o.axis[k], axis));
+        }
+        return std::fabs(Vector3::Dot(between, axis)) > rs + ro;
+    };
+    for (int i = 0; i < 3; ++i)
+        if (separated(s.axis[i]) || separated(o.axis[i])) return false;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            const Vector3 axis = Vector3::Cross(s.axis[i], o.axis[j]);
+            if (axis.sqrMagnitude() > 1e-8f && separated(axis)) return false;
+        }
+    return true;
+}
+
 bool RaySphere(Vector3 center, float r, Vector3 origin, Vector3 dir, float& t) {
     const Vector3 oc = origin - center;
     const float b = Vector3::Dot(oc, dir);
@@ -267,9 +289,11 @@ WorldShape WorldShape::Box(Vector3 center, Vector3 halfExtents, Quaternion rotat
     s.kind = Kind::Box;
     s.center = center;
     s.half = halfExtents;
-    s.axis[0] = rotation * Vector3::right;
-    s.axis[1] = rotation * Vector3::up;
-    s.axis[2] = rotation * Vector3::forward;
+    // The rotation matrix's columns, cheaper than rotating three vectors.
+    const float x = rotation.x, y = rotation.y, z = rotation.z, w = rotation.w;
+    s.axis[0] = {1 - 2 * (y * y + z * z), 2 * (x * y + w * z), 2 * (x * z - w * y)};
+    s.axis[1] = {2 * (x * y - w * z), 1 - 2 * (x * x + z * z), 2 * (y * z + w * x)};
+    s.axis[2] = {2 * (x * z + w * y), 2 * (y * z - w * x), 1 - 2 * (x * x + y * y)};
     s.a = s.b = center;
     return s;
 }
@@ -322,6 +346,7 @@ bool Penetration(const WorldShape& s, const WorldShape& o, Vector3& push, float&
 }
 
 bool Overlaps(const WorldShape& s, const WorldShape& o) {
+    if (s.kind == WorldShape::Kind::Box && o.kind == WorldShape::Kind::Box) return BoxesTouch(s, o);
     Vector3 push;
     float depth;
     return Penetration(s, o, push, depth);
