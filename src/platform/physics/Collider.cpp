@@ -16,7 +16,7 @@ Collider::Collider() { PhysicsSystem::Get().Retain(); }
 
 Collider::~Collider() {
     PhysicsSystem& sys = PhysicsSystem::Get();
-    if (systemIndex >= 0) sys.Unregister(this, true);
+    if (systemIndex_ >= 0) sys.Unregister(this, true);
     sys.Release();
 }
 

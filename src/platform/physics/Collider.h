@@ -31,11 +31,10 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // Bookkeeping of the physics system.
-    int systemIndex = -1;
-    uint32_t serial = 0;
-
 private:
+    friend class PhysicsSystem;
+    int systemIndex_ = -1;
+    uint32_t serial_ = 0;  // registration order, renewed on each enable
     mutable Ref<Rigidbody> body_;
     mutable const Transform* bodyParent_ = nullptr;
     mutable uint64_t bodyEpoch_ = 0;

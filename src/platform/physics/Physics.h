@@ -18,10 +18,10 @@ struct RaycastHit {
 
 // Scene queries and global settings of the physics step.
 //
-// Queries see colliders as they were at the last synchronisation: the start of the current
-// physics step, or the first query after the world advanced (a physics step or a frame).
-// Call SyncTransforms after moving colliders if a query in the same frame must see the move,
-// or set autoSyncTransforms.
+// Queries see colliders as they were at the last synchronisation: each physics step (after
+// dynamic bodies moved), and the first query after a frame or step that had none, or after
+// colliders were enabled or disabled. Call SyncTransforms after moving colliders if a query
+// in the same frame must see the move, or set autoSyncTransforms.
 //
 // Trigger reports: a pair of enabled colliders on active objects reports OnTriggerEnter when
 // it starts overlapping and OnTriggerExit when it stops, if at least one collider is a trigger

@@ -57,19 +57,19 @@ void PhysicsSystem::Release() {
 
 void PhysicsSystem::Register(Collider* c) {
     Attach();
-    c->systemIndex = static_cast<int>(entries_.size());
-    c->serial = nextSerial_++;
+    c->systemIndex_ = static_cast<int>(entries_.size());
+    c->serial_ = nextSerial_++;
     Entry e;
     e.collider = c;
-    e.serial = c->serial;
+    e.serial = c->serial_;
     entries_.push_back(e);
     dirty_ = true;
 }
 
 void PhysicsSystem::Unregister(Collider* c, bool fromDestructor) {
-    if (c->systemIndex < 0) return;
-    entries_[static_cast<size_t>(c->systemIndex)].collider = nullptr;
-    c->systemIndex = -1;
+    if (c->systemIndex_ < 0) return;
+    entries_[static_cast<size_t>(c->systemIndex_)].collider = nullptr;
+    c->systemIndex_ = -1;
     ++holes_;
     dirty_ = true;
     if (fromDestructor) {
@@ -89,15 +89,15 @@ void PhysicsSystem::Unregister(Collider* c, bool fromDestructor) {
 
 void PhysicsSystem::Register(Rigidbody* rb) {
     Attach();
-    rb->systemIndex = static_cast<int>(bodies_.size());
+    rb->systemIndex_ = static_cast<int>(bodies_.size());
     rb->sleeping_ = false;
     bodies_.push_back(rb);
 }
 
 void PhysicsSystem::Unregister(Rigidbody* rb) {
-    if (rb->systemIndex < 0) return;
-    bodies_[static_cast<size_t>(rb->systemIndex)] = nullptr;
-    rb->systemIndex = -1;
+    if (rb->systemIndex_ < 0) return;
+    bodies_[static_cast<size_t>(rb->systemIndex_)] = nullptr;
+    rb->systemIndex_ = -1;
     ++bodyHoles_;
     dirty_ = true;
 }
@@ -107,7 +107,7 @@ void PhysicsSystem::Compact() {
         size_t w = 0;
         for (size_t i = 0; i < entries_.size(); ++i) {
             if (!entries_[i].collider) continue;
-            entries_[i].collider->systemIndex = static_cast<int>(w);
+            entries_[i].collider->systemIndex_ = static_cast<int>(w);
             entries_[w++] = entries_[i];
         }
         entries_.resize(w);
@@ -117,7 +117,7 @@ void PhysicsSystem::Compact() {
         size_t w = 0;
         for (size_t i = 0; i < bodies_.size(); ++i) {
             if (!bodies_[i]) continue;
-            bodies_[i]->systemIndex = static_cast<int>(w);
+            bodies_[i]->systemIndex_ = static_cast<int>(w);
             bodies_[w++] = bodies_[i];
         }
         bodies_.resize(w);
@@ -147,7 +147,7 @@ void PhysicsSystem::RebuildGrid() {
 
 void PhysicsSystem::Sync() {
     Compact();
-    for (Rigidbody* rb : bodies_) rb->colliderEntries.clear();
+    for (Rigidbody* rb : bodies_) rb->colliderEntries_.clear();
     for (size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
         Collider& c = *e.collider;
@@ -156,7 +156,7 @@ void PhysicsSystem::Sync() {
         e.trigger = c.isTrigger;
         e.layer = c.gameObject().layer;
         RefreshEntry(e);
-        if (e.body) e.body->colliderEntries.push_back(static_cast<int>(i));
+        if (e.body) e.body->colliderEntries_.push_back(static_cast<int>(i));
     }
     RebuildGrid();
     dirty_ = false;
@@ -191,9 +191,12 @@ void PhysicsSystem::PhysicsStep() {
 
 void PhysicsSystem::PostLateUpdate() {
     // Colliders destroyed this frame leave their pairs before their memory goes.
-    for (const Pair& p : std::vector<Pair>(active_)) {
-        if (!p.a || !p.b) EndPairsOf(p.a ? p.b.raw() : p.a.raw(), &pending_);
+    std::vector<const Collider*> gone;
+    for (const Pair& p : active_) {
+        if (!p.a) gone.push_back(p.a.raw());
+        if (!p.b) gone.push_back(p.b.raw());
     }
+    for (const Collider* c : gone) EndPairsOf(c, &pending_);
     if (pending_.empty()) return;
     std::vector<Report> reports;
     reports.swap(pending_);
@@ -227,7 +230,7 @@ void PhysicsSystem::IntegrateDynamics() {
             rb->sleeping_ = false;
         }
         Integrate(*rb, dt);
-        for (int ci : rb->colliderEntries) RefreshEntry(entries_[static_cast<size_t>(ci)]);
+        for (int ci : rb->colliderEntries_) RefreshEntry(entries_[static_cast<size_t>(ci)]);
         moved = true;
     }
     if (moved) RebuildGrid();
@@ -259,7 +262,7 @@ void PhysicsSystem::Integrate(Rigidbody& rb, float dt) {
     };
     for (int iter = 0; iter < kContactIterations; ++iter) {
         bool pushed = false;
-        for (int ci : rb.colliderEntries) {
+        for (int ci : rb.colliderEntries_) {
             const Entry& self = entries_[static_cast<size_t>(ci)];
             if (self.trigger || !Usable(self)) continue;
             WorldShape shape = self.collider->worldShape();
@@ -307,7 +310,7 @@ void PhysicsSystem::Integrate(Rigidbody& rb, float dt) {
 }
 
 bool PhysicsSystem::IsSupported(const Rigidbody& rb, float probe) {
-    for (int ci : rb.colliderEntries) {
+    for (int ci : rb.colliderEntries_) {
         const Entry& self = entries_[static_cast<size_t>(ci)];
         if (self.trigger || !Usable(self)) continue;
         const WorldShape shape = self.shape.Translated({0.0f, -probe, 0.0f});

@@ -22,7 +22,7 @@ Rigidbody::Rigidbody() { PhysicsSystem::Get().Retain(); }
 
 Rigidbody::~Rigidbody() {
     PhysicsSystem& sys = PhysicsSystem::Get();
-    if (systemIndex >= 0) sys.Unregister(this);
+    if (systemIndex_ >= 0) sys.Unregister(this);
     sys.Release();
 }
 

@@ -42,12 +42,10 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // Bookkeeping of the physics system.
-    int systemIndex = -1;
-    std::vector<int> colliderEntries;  // its non-trigger colliders, refreshed each step
-
 private:
     friend class PhysicsSystem;
+    int systemIndex_ = -1;
+    std::vector<int> colliderEntries_;  // entries of its colliders, refreshed at each sync
     bool hasMove_ = false;
     bool hasTurn_ = false;
     bool sleeping_ = false;
