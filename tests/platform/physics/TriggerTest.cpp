@@ -162,7 +162,9 @@ TEST(TriggerOrder, FollowsRegistrationOrderAndRepeats) {
         std::vector<GameObject*> made;
         for (int k = 0; k < 4; ++k) {
             int i = reversed ? 3 - k : k;
-            GameObject* t = MakeBox("T" + std::to_string(i), {i * 3.0f, 0.5f, 0}, {2, 1, 2}, true);
+            std::string name = "T0";
+            name[1] = static_cast<char>('0' + i);
+            GameObject* t = MakeBox(name, {i * 3.0f, 0.5f, 0}, {2, 1, 2}, true);
             Listen(t, log);
             made.push_back(t);
         }
