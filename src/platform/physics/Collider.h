@@ -23,7 +23,9 @@ public:
 
     // World-space axis-aligned box around the shape, as of now.
     Bounds bounds() const { return worldShape().Aabb(); }
-    // The nearest enabled Rigidbody on this object or its ancestors, or null.
+    // The nearest enabled Rigidbody on this object or its ancestors, or null. Cached: found
+    // again when a body is enabled or disabled or this object's parent changes (moving a
+    // grandparent under another body is not noticed until then).
     Rigidbody* attachedRigidbody() const;
     // The shape in world space, as of now.
     virtual WorldShape worldShape() const = 0;
