@@ -1,0 +1,42 @@
+#include "platform/physics/Collider.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/reflect/TypeRegistry.h"
+
+namespace engine {
+
+FORECOURT_TYPE(Collider, Behaviour) {
+    t.Field("isTrigger", &Collider::isTrigger);
+    t.Field("center", &Collider::center).Unit("units");
+}
+
+Collider::Collider() { PhysicsSystem::Get().Retain(); }
+
+Collider::~Collider() {
+    PhysicsSystem& sys = PhysicsSystem::Get();
+    if (systemIndex_ >= 0) sys.Unregister(this, true);
+    sys.Release();
+}
+
+void Collider::OnEnable() { PhysicsSystem::Get().Register(this); }
+void Collider::OnDisable() { PhysicsSystem::Get().Unregister(this, false); }
+
+Rigidbody* Collider::attachedRigidbody() const {
+    const Transform* parent = transform().parent();
+    if (bodyEpoch_ != PhysicsSystem::bodyEpoch || bodyParent_ != parent) {
+        body_ = nullptr;
+        for (const Transform* t = &transform(); t && !body_; t = t->parent())
+            for (auto& comp : t->gameObject().components())
+                if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->isActiveAndEnabled() && !rb->IsDestroyed()) {
+                    body_ = rb;
+                    break;
+                }
+        bodyEpoch_ = PhysicsSystem::bodyEpoch;
+        bodyParent_ = parent;
+    }
+    return body_.get();
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/core/Behaviour.h"
+#include "platform/math/Bounds.h"
+#include "platform/math/Vector3.h"
+#include "platform/physics/WorldShape.h"
+
+namespace engine {
+
+class Rigidbody;
+
+// A shape attached to a GameObject. Tag and layer are the GameObject's. While enabled and
+// active it takes part in trigger reports, queries and contacts; the world shape follows the
+// transform (position, rotation and lossy scale).
+class Collider : public Behaviour {
+public:
+    Collider();
+    ~Collider() override;
+
+    bool isTrigger = false;
+    Vector3 center{0, 0, 0};  // local offset of the shape
+
+    // World-space axis-aligned box around the shape, as of now.
+    Bounds bounds() const { return worldShape().Aabb(); }
+    // The nearest enabled Rigidbody on this object or its ancestors, or null. Cached: found
+    // again when a body is enabled or disabled or this object's parent changes (moving a
+    // grandparent under another body is not noticed until then).
+    Rigidbody* attachedRigidbody() const;
+    // The shape in world space, as of now.
+    virtual WorldShape worldShape() const = 0;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class PhysicsSystem;
+    int systemIndex_ = -1;
+    uint32_t serial_ = 0;  // registration order, renewed on each enable
+    mutable Ref<Rigidbody> body_;
+    mutable const Transform* bodyParent_ = nullptr;
+    mutable uint64_t bodyEpoch_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,429 @@
+#include "platform/physics/PhysicsSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace engine {
+
+namespace {
+
+uint64_t PairKey(uint32_t a, uint32_t b) {
+    if (a > b) std::swap(a, b);
+    return (static_cast<uint64_t>(a) << 32) | b;
+}
+
+constexpr float kContactSlop = 1e-5f;
+constexpr float kSupportProbe = 0.02f;
+constexpr int kContactIterations = 4;
+
+}  // namespace
+
+PhysicsSystem& PhysicsSystem::Get() {
+    static PhysicsSystem instance;
+    return instance;
+}
+
+// ---- membership -------------------------------------------------------------------------
+
+void PhysicsSystem::Attach() {
+    if (world_) return;
+    world_ = &World::current();
+    world_->AddSystem(this);
+}
+
+void PhysicsSystem::Detach() {
+    if (world_ && World::instance() == world_) world_->RemoveSystem(this);
+    world_ = nullptr;
+    entries_.clear();
+    bodies_.clear();
+    holes_ = bodyHoles_ = 0;
+    active_.clear();
+    current_.clear();
+    pending_.clear();
+    dirty_ = true;
+    syncFrame_ = -1;
+}
+
+void PhysicsSystem::Release() {
+    // The last physics component is gone: its World is being torn down or has no physics left.
+    if (--components_ == 0) Detach();
+}
+
+void PhysicsSystem::Register(Collider* c) {
+    Attach();
+    c->systemIndex_ = static_cast<int>(entries_.size());
+    c->serial_ = nextSerial_++;
+    Entry e;
+    e.collider = c;
+    e.serial = c->serial_;
+    entries_.push_back(e);
+    dirty_ = true;
+}
+
+void PhysicsSystem::Unregister(Collider* c, bool fromDestructor) {
+    if (c->systemIndex_ < 0) return;
+    entries_[static_cast<size_t>(c->systemIndex_)].collider = nullptr;
+    c->systemIndex_ = -1;
+    ++holes_;
+    dirty_ = true;
+    if (fromDestructor) {
+        EndPairsOf(c, nullptr);
+        std::erase_if(pending_, [c](const Report& r) { return r.rawA == c || r.rawB == c; });
+        return;
+    }
+    if (c->IsDestroyed()) {
+        // Freed right after this: report to the survivors while its memory is still there.
+        std::vector<Report> now;
+        EndPairsOf(c, &now);
+        Deliver(now);
+    } else {
+        EndPairsOf(c, &pending_);
+    }
+}
+
+void PhysicsSystem::Register(Rigidbody* rb) {
+    Attach();
+    rb->systemIndex_ = static_cast<int>(bodies_.size());
+    rb->sleeping_ = false;
+    bodies_.push_back(rb);
+}
+
+void PhysicsSystem::Unregister(Rigidbody* rb) {
+    if (rb->systemIndex_ < 0) return;
+    bodies_[static_cast<size_t>(rb->systemIndex_)] = nullptr;
+    rb->systemIndex_ = -1;
+    ++bodyHoles_;
+    dirty_ = true;
+}
+
+void PhysicsSystem::Compact() {
+    if (holes_) {
+        size_t w = 0;
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            if (!entries_[i].collider) continue;
+            entries_[i].collider->systemIndex_ = static_cast<int>(w);
+            entries_[w++] = entries_[i];
+        }
+        entries_.resize(w);
+        holes_ = 0;
+    }
+    if (bodyHoles_) {
+        size_t w = 0;
+        for (size_t i = 0; i < bodies_.size(); ++i) {
+            if (!bodies_[i]) continue;
+            bodies_[i]->systemIndex_ = static_cast<int>(w);
+            bodies_[w++] = bodies_[i];
+        }
+        bodies_.resize(w);
+        bodyHoles_ = 0;
+    }
+}
+
+// ---- synchronisation --------------------------------------------------------------------
+
+bool PhysicsSystem::Usable(const Entry& e) const { return e.collider && !e.collider->IsDestroyed(); }
+
+void PhysicsSystem::RefreshEntry(Entry& e) {
+    e.shape = e.collider->worldShape();
+    e.aabb = e.shape.Aabb();
+}
+
+void PhysicsSystem::RebuildGrid() {
+    const size_t n = entries_.size();
+    gridBoxes_.resize(n);
+    gridValid_.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        gridBoxes_[i] = entries_[i].aabb;
+        gridValid_[i] = Usable(entries_[i]) ? 1 : 0;
+    }
+    grid_.Build(gridBoxes_, gridValid_);
+}
+
+void PhysicsSystem::Sync() {
+    Compact();
+    for (Rigidbody* rb : bodies_) rb->colliderEntries_.clear();
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
+        Collider& c = *e.collider;
+        e.body = c.attachedRigidbody();
+        e.bodyKind = !e.body ? BodyKind::None : (e.body->isKinematic ? BodyKind::Kinematic : BodyKind::Dynamic);
+        e.trigger = c.isTrigger;
+        e.layer = c.gameObject().layer;
+        RefreshEntry(e);
+        if (e.body) e.body->colliderEntries_.push_back(static_cast<int>(i));
+    }
+    RebuildGrid();
+    dirty_ = false;
+    syncFrame_ = Time::frameCount;
+    syncStep_ = steps_;
+}
+
+void PhysicsSystem::SyncIfStale() {
+    if (!world_) return;
+    if (dirty_ || Physics::autoSyncTransforms || syncFrame_ != Time::frameCount || syncStep_ != steps_) Sync();
+}
+
+void PhysicsSystem::Candidates(const Bounds& box, std::vector<int>& out) {
+    grid_.Query(box, out);
+    std::erase_if(out, [this](int i) { return !Usable(entries_[static_cast<size_t>(i)]); });
+    std::sort(out.begin(), out.end());
+}
+
+// ---- the step ---------------------------------------------------------------------------
+
+void PhysicsSystem::PhysicsStep() {
+    ++steps_;
+    ApplyBodyMoves();
+    Sync();
+    IntegrateDynamics();
+    FindPairs();
+    std::vector<Report> reports;
+    reports.swap(pending_);
+    DiffPairs(reports);
+    Deliver(reports);
+}
+
+void PhysicsSystem::PostLateUpdate() {
+    // Colliders destroyed this frame leave their pairs before their memory goes.
+    std::vector<const Collider*> gone;
+    for (const Pair& p : active_) {
+        if (!p.a) gone.push_back(p.a.raw());
+        if (!p.b) gone.push_back(p.b.raw());
+    }
+    for (const Collider* c : gone) EndPairsOf(c, &pending_);
+    if (pending_.empty()) return;
+    std::vector<Report> reports;
+    reports.swap(pending_);
+    Deliver(reports);
+}
+
+void PhysicsSystem::ApplyBodyMoves() {
+    for (Rigidbody* rb : bodies_) {
+        if (!rb || (!rb->hasMove_ && !rb->hasTurn_)) continue;
+        if (rb->hasMove_) rb->transform().SetPosition(rb->movePosition_);
+        if (rb->hasTurn_) rb->transform().SetRotation(rb->moveRotation_);
+        rb->hasMove_ = rb->hasTurn_ = false;
+    }
+}
+
+void PhysicsSystem::IntegrateDynamics() {
+    const float dt = Time::fixedDeltaTime;
+    bool moved = false;
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        Rigidbody* rb = bodies_[i];
+        if (!rb || rb->IsDestroyed()) continue;
+        if (rb->isKinematic) {
+            rb->pendingAcceleration_ = Vector3::zero;
+            rb->sleeping_ = false;
+            continue;
+        }
+        if (rb->sleeping_) {
+            const bool disturbed = rb->velocity != Vector3::zero || rb->pendingAcceleration_ != Vector3::zero ||
+                                   rb->transform().position() != rb->restPosition_;
+            if (!disturbed && IsSupported(*rb, kSupportProbe)) continue;
+            rb->sleeping_ = false;
+        }
+        Integrate(*rb, dt);
+        for (int ci : rb->colliderEntries_) RefreshEntry(entries_[static_cast<size_t>(ci)]);
+        moved = true;
+    }
+    if (moved) RebuildGrid();
+}
+
+void PhysicsSystem::Integrate(Rigidbody& rb, float dt) {
+    Transform& tr = rb.transform();
+    Vector3 v = rb.velocity + rb.pendingAcceleration_ * dt;
+    rb.pendingAcceleration_ = Vector3::zero;
+    if (rb.useGravity) v += Physics::gravity * dt;
+    if (rb.drag > 0.0f) v *= 1.0f / (1.0f + rb.drag * dt);
+    Vector3 pos = tr.position() + v * dt;
+    tr.SetPosition(pos);
+    Vector3 w = rb.angularVelocity;
+    if (w != Vector3::zero) {
+        const float speed = w.magnitude();
+        tr.SetRotation(Quaternion::AngleAxis(speed * dt * 57.29578f, w / speed) * tr.rotation());
+        if (rb.angularDrag > 0.0f) w *= 1.0f / (1.0f + rb.angularDrag * dt);
+    }
+
+    // Push the body's solid colliders out of the ground and of everything that does not move
+    // under physics, then cancel the velocity into each contact.
+    bool supported = false;
+    Vector3 contactNormals[8];
+    int contacts = 0;
+    auto addContact = [&](Vector3 n) {
+        if (n.y > 0.5f) supported = true;
+        if (contacts < 8) contactNormals[contacts++] = n;
+    };
+    for (int iter = 0; iter < kContactIterations; ++iter) {
+        bool pushed = false;
+        for (int ci : rb.colliderEntries_) {
+            const Entry& self = entries_[static_cast<size_t>(ci)];
+            if (self.trigger || !Usable(self)) continue;
+            WorldShape shape = self.collider->worldShape();
+            if (Physics::groundPlane) {
+                const float low = shape.Aabb().min().y;
+                if (low < -kContactSlop) {
+                    pos.y -= low;
+                    shape = shape.Translated({0.0f, -low, 0.0f});
+                    addContact(Vector3::up);
+                    pushed = true;
+                }
+            }
+            Candidates(shape.Aabb(), scratch_);
+            for (int j : scratch_) {
+                const Entry& o = entries_[static_cast<size_t>(j)];
+                if (o.trigger || o.bodyKind == BodyKind::Dynamic || o.body == &rb) continue;
+                Vector3 push;
+                float depth;
+                if (!shape::Penetration(shape, o.shape, push, depth) || depth <= kContactSlop) continue;
+                pos += push;
+                shape = shape.Translated(push);
+                addContact(push / depth);
+                pushed = true;
+            }
+            if (pushed) tr.SetPosition(pos);
+        }
+        if (!pushed) break;
+    }
+    if (supported) {
+        // No bounce, and friction stops any sliding on the support.
+        v = Vector3::zero;
+        w = Vector3::zero;
+    } else {
+        for (int k = 0; k < contacts; ++k) {
+            const float into = Vector3::Dot(v, contactNormals[k]);
+            if (into < 0.0f) v -= contactNormals[k] * into;
+        }
+    }
+    rb.velocity = v;
+    rb.angularVelocity = w;
+    if (supported) {
+        rb.sleeping_ = true;
+        rb.restPosition_ = tr.position();
+    }
+}
+
+bool PhysicsSystem::IsSupported(const Rigidbody& rb, float probe) {
+    for (int ci : rb.colliderEntries_) {
+        const Entry& self = entries_[static_cast<size_t>(ci)];
+        if (self.trigger || !Usable(self)) continue;
+        const WorldShape shape = self.shape.Translated({0.0f, -probe, 0.0f});
+        if (Physics::groundPlane && shape.Aabb().min().y <= 0.0f) return true;
+        Candidates(shape.Aabb(), scratch_);
+        for (int j : scratch_) {
+            const Entry& o = entries_[static_cast<size_t>(j)];
+            if (o.trigger || o.bodyKind == BodyKind::Dynamic || o.body == &rb) continue;
+            if (shape::Overlaps(shape, o.shape)) return true;
+        }
+    }
+    return false;
+}
+
+// ---- trigger pairs ----------------------------------------------------------------------
+
+void PhysicsSystem::FindPairs() {
+    current_.clear();
+    const bool needBody = Physics::triggersNeedRigidbody;
+    // Every reportable pair has an initiator on at least one side: a collider with a body
+    // when bodies are required, else a trigger. Static colliders therefore never search.
+    auto initiates = [needBody](const Entry& e) { return needBody ? e.body != nullptr : e.trigger; };
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        if (!Usable(e) || !initiates(e)) continue;
+        grid_.Query(e.aabb, scratch_);
+        for (int jj : scratch_) {
+            const size_t j = static_cast<size_t>(jj);
+            if (j == i) continue;
+            const Entry& f = entries_[j];
+            if (!Usable(f)) continue;
+            if (initiates(f) && j < i) continue;  // found from the other side
+            if (!e.trigger && !f.trigger) continue;
+            if (needBody && !e.body && !f.body) continue;
+            if (e.body && e.body == f.body) continue;  // parts of one body
+            if (!shape::Overlaps(e.shape, f.shape)) continue;
+            Pair p;
+            p.key = PairKey(e.serial, f.serial);
+            p.a = e.serial < f.serial ? e.collider : f.collider;
+            p.b = e.serial < f.serial ? f.collider : e.collider;
+            current_.push_back(p);
+        }
+    }
+    std::sort(current_.begin(), current_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+}
+
+void PhysicsSystem::DiffPairs(std::vector<Report>& out) {
+    std::vector<Report> enters;
+    std::vector<Pair> next;
+    next.reserve(current_.size());
+    size_t i = 0, j = 0;
+    while (i < active_.size() || j < current_.size()) {
+        if (j == current_.size() || (i < active_.size() && active_[i].key < current_[j].key)) {
+            const Pair& p = active_[i++];
+            if (p.announced) out.push_back({false, p.key, p.a, p.b, p.a.raw(), p.b.raw()});
+        } else if (i == active_.size() || current_[j].key < active_[i].key) {
+            const Pair& p = current_[j++];
+            next.push_back(p);
+            enters.push_back({true, p.key, p.a, p.b, p.a.raw(), p.b.raw()});
+        } else {
+            next.push_back(active_[i++]);
+            ++j;
+        }
+    }
+    active_.swap(next);
+    out.insert(out.end(), enters.begin(), enters.end());
+}
+
+void PhysicsSystem::EndPairsOf(const Collider* c, std::vector<Report>* out) {
+    std::erase_if(active_, [&](const Pair& p) {
+        if (p.a.raw() != c && p.b.raw() != c) return false;
+        if (out && p.announced) out->push_back({false, p.key, p.a, p.b, p.a.raw(), p.b.raw()});
+        return true;
+    });
+}
+
+void PhysicsSystem::Deliver(std::vector<Report>& reports) {
+    for (Report& r : reports) {
+        if (r.enter) {
+            // Both sides must still be there, and the pair must not have ended meanwhile.
+            auto it = std::lower_bound(active_.begin(), active_.end(), r.key,
+                                       [](const Pair& p, uint64_t k) { return p.key < k; });
+            if (it == active_.end() || it->key != r.key || !r.a || !r.b) continue;
+            it->announced = true;
+            SendTo(*r.a, *r.b, true);
+            if (r.a && r.b) SendTo(*r.b, *r.a, true);
+        } else {
+            // The departed side may be destroyed; its memory lasts until the frame ends.
+            if (r.a) SendTo(*r.a, *r.rawB, false);
+            if (r.b) SendTo(*r.b, *r.rawA, false);
+        }
+    }
+}
+
+void PhysicsSystem::SendTo(Collider& side, Collider& other, bool enter) {
+    struct Target {
+        Behaviour* b;
+        ObjectRegistry::Handle h;
+    };
+    std::vector<Target> targets;
+    auto collect = [&](GameObject& go) {
+        for (auto& comp : go.components())
+            if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && b->isActiveAndEnabled() && !b->IsDestroyed())
+                targets.push_back({b, b->handle()});
+    };
+    collect(side.gameObject());
+    if (Rigidbody* rb = side.attachedRigidbody(); rb && &rb->gameObject() != &side.gameObject())
+        collect(rb->gameObject());
+    for (const Target& t : targets) {
+        if (!ObjectRegistry::IsAlive(t.h) || !t.b->isActiveAndEnabled()) continue;
+        if (enter) t.b->OnTriggerEnter(other);
+        else t.b->OnTriggerExit(other);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/core/World.h"
+#include "platform/math/Bounds.h"
+#include "platform/physics/BroadphaseGrid.h"
+#include "platform/physics/WorldShape.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+
+// The physics service of the running World: tracks enabled colliders and bodies, moves
+// dynamic bodies, finds trigger pairs and delivers their reports, and answers queries.
+// It joins the World when the first collider or body is enabled and leaves it when the last
+// one is freed, so each test World gets a fresh service.
+class PhysicsSystem final : public WorldSystem {
+public:
+    static PhysicsSystem& Get();
+    // Bumped whenever a Rigidbody is enabled or disabled; colliders re-find their body then.
+    static inline uint64_t bodyEpoch = 1;
+
+    enum class BodyKind : uint8_t { None, Kinematic, Dynamic };
+    struct Entry {
+        Collider* collider = nullptr;  // null once unregistered
+        Rigidbody* body = nullptr;
+        WorldShape shape;
+        Bounds aabb;
+        uint32_t serial = 0;
+        int layer = 0;
+        bool trigger = false;
+        BodyKind bodyKind = BodyKind::None;
+    };
+
+    // Lifetime of physics components (not their enabled state).
+    void Retain() { ++components_; }
+    void Release();
+
+    void Register(Collider* c);
+    // From OnDisable, or from the destructor (then nothing is reported).
+    void Unregister(Collider* c, bool fromDestructor);
+    void Register(Rigidbody* rb);
+    void Unregister(Rigidbody* rb);
+
+    void PhysicsStep() override;
+    void PostLateUpdate() override;
+
+    // Queries.
+    void SyncIfStale();
+    void Sync();
+    // Indices of usable entries whose box overlaps `box`, in registration order.
+    void Candidates(const Bounds& box, std::vector<int>& out);
+    const Entry& entry(int i) const { return entries_[static_cast<size_t>(i)]; }
+    size_t entryCount() const { return entries_.size(); }
+    bool Usable(const Entry& e) const;
+
+    size_t activePairCount() const { return active_.size(); }
+
+private:
+    struct Pair {
+        uint64_t key = 0;
+        Ref<Collider> a, b;  // a has the lower serial
+        bool announced = false;
+    };
+    struct Report {
+        bool enter = false;
+        uint64_t key = 0;
+        Ref<Collider> a, b;
+        Collider* rawA = nullptr;  // kept for exits of colliders destroyed this frame
+        Collider* rawB = nullptr;
+    };
+
+    void Attach();
+    void Detach();
+    void Compact();
+    void RefreshEntry(Entry& e);
+    void RebuildGrid();
+    void ApplyBodyMoves();
+    void IntegrateDynamics();
+    void Integrate(Rigidbody& rb, float dt);
+    bool IsSupported(const Rigidbody& rb, float probe);
+    void FindPairs();
+    void DiffPairs(std::vector<Report>& out);
+    void EndPairsOf(const Collider* c, std::vector<Report>* out);
+    void Deliver(std::vector<Report>& reports);
+    static void SendTo(Collider& side, Collider& other, bool enter);
+
+    World* world_ = nullptr;
+    int components_ = 0;
+    uint32_t nextSerial_ = 1;
+
+    std::vector<Entry> entries_;
+    size_t holes_ = 0;
+    std::vector<Rigidbody*> bodies_;
+    size_t bodyHoles_ = 0;
+
+    BroadphaseGrid grid_;
+    std::vector<Bounds> gridBoxes_;
+    std::vector<uint8_t> gridValid_;
+    std::vector<int> scratch_;
+
+    bool dirty_ = true;
+    int64_t syncFrame_ = -1;
+    uint64_t syncStep_ = 0;
+    uint64_t steps_ = 0;
+
+    std::vector<Pair> active_;   // sorted by key
+    std::vector<Pair> current_;  // this step's overlaps, sorted by key
+    std::vector<Report> pending_;
+};
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#include "platform/physics/Rigidbody.h"
+
+#include <algorithm>
+
+#include "platform/core/Transform.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/reflect/TypeRegistry.h"
+
+namespace engine {
+
+FORECOURT_TYPE(Rigidbody, Behaviour) {
+    t.Field("mass", &Rigidbody::mass).Unit("kg");
+    t.Field("drag", &Rigidbody::drag).Unit("1/s");
+    t.Field("angularDrag", &Rigidbody::angularDrag).Unit("1/s");
+    t.Field("useGravity", &Rigidbody::useGravity);
+    t.Field("isKinematic", &Rigidbody::isKinematic);
+    t.Field("velocity", &Rigidbody::velocity).Unit("units/s");
+    t.Field("angularVelocity", &Rigidbody::angularVelocity).Unit("rad/s");
+}
+
+Rigidbody::Rigidbody() { PhysicsSystem::Get().Retain(); }
+
+Rigidbody::~Rigidbody() {
+    PhysicsSystem& sys = PhysicsSystem::Get();
+    if (systemIndex_ >= 0) sys.Unregister(this);
+    sys.Release();
+}
+
+void Rigidbody::OnEnable() {
+    PhysicsSystem::Get().Register(this);
+    ++PhysicsSystem::bodyEpoch;
+}
+
+void Rigidbody::OnDisable() {
+    PhysicsSystem::Get().Unregister(this);
+    ++PhysicsSystem::bodyEpoch;
+}
+
+Vector3 Rigidbody::position() const { return transform().position(); }
+Quaternion Rigidbody::rotation() const { return transform().rotation(); }
+
+void Rigidbody::MovePosition(Vector3 target) {
+    movePosition_ = target;
+    hasMove_ = true;
+}
+
+void Rigidbody::MoveRotation(Quaternion target) {
+    moveRotation_ = target;
+    hasTurn_ = true;
+}
+
+void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
+    const float m = std::max(mass, 1e-6f);
+    switch (mode) {
+        case ForceMode::Force: pendingAcceleration_ += force / m; break;
+        case ForceMode::Acceleration: pendingAcceleration_ += force; break;
+        case ForceMode::Impulse: velocity += force / m; break;
+        case ForceMode::VelocityChange: velocity += force; break;
+    }
+    sleeping_ = false;
+}
+
+}  // namespace engine

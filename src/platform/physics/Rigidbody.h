@@ -1,0 +1,58 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
+
+namespace engine {
+
+enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
+
+// A body moved by the physics step (dynamic) or only by code (kinematic). Colliders on this
+// object and its children belong to it. Dynamic bodies fall under Physics::gravity and come
+// to rest on the ground plane y = 0 and on static or kinematic colliders: no bounce, and
+// friction stops them on the first supporting contact. A disabled Rigidbody counts as absent.
+class Rigidbody final : public Behaviour {
+public:
+    Rigidbody();
+    ~Rigidbody() override;
+
+    float mass = 1.0f;
+    float drag = 0.0f;          // linear damping per second
+    float angularDrag = 0.05f;  // angular damping per second
+    bool useGravity = true;
+    bool isKinematic = false;
+    Vector3 velocity{0, 0, 0};         // units per second
+    Vector3 angularVelocity{0, 0, 0};  // radians per second, world axes
+
+    Vector3 position() const;
+    Quaternion rotation() const;
+    // Moves the body at the next physics step (kinematic bodies: the way to drive them
+    // between steps; dynamic ones are placed there).
+    void MovePosition(Vector3 target);
+    void MoveRotation(Quaternion target);
+    void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
+
+    // A dynamic body at rest on a support is skipped until it is pushed, moved or loses
+    // its support.
+    bool IsSleeping() const { return sleeping_; }
+    void WakeUp() { sleeping_ = false; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class PhysicsSystem;
+    int systemIndex_ = -1;
+    std::vector<int> colliderEntries_;  // entries of its colliders, refreshed at each sync
+    bool hasMove_ = false;
+    bool hasTurn_ = false;
+    bool sleeping_ = false;
+    Vector3 movePosition_;
+    Quaternion moveRotation_;
+    Vector3 pendingAcceleration_;  // forces of this step, divided by mass
+    Vector3 restPosition_;
+};
+
+}  // namespace engine

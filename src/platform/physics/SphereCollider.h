@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/physics/Collider.h"
+
+namespace engine {
+
+// The radius scales with the largest axis of the lossy scale.
+class SphereCollider final : public Collider {
+public:
+    float radius = 0.5f;
+    WorldShape worldShape() const override;
+};
+
+}  // namespace engine
