@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Coroutine.h"
@@ -58,6 +60,10 @@ public:
 
     void AddSystem(WorldSystem* system);
     void RemoveSystem(WorldSystem* system);
+    // A system this World owns: made and joined on first use, destroyed after the objects
+    // when the World ends, so its state never outlives the World.
+    template <class T> T& Service();
+    template <class T> T* FindService() const;
 
     // Objects.
     GameObject* CreateGameObject(const std::string& name, Scene* scene, bool limbo);
@@ -135,6 +141,7 @@ private:
 
     std::vector<Object*> destroyQueue_;
     std::vector<WorldSystem*> systems_;
+    std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> services_;
 
     struct AppEvent { bool isPause; bool value; };
     std::vector<AppEvent> appEvents_;
@@ -142,6 +149,23 @@ private:
     bool quitRequested_ = false;
     double fixedAccumulator_ = 0.0;
 };
+
+template <class T>
+T& World::Service() {
+    auto it = services_.find(typeid(T));
+    if (it != services_.end()) return static_cast<T&>(*it->second);
+    auto owned = std::make_unique<T>();
+    T* raw = owned.get();
+    services_.emplace(typeid(T), std::move(owned));
+    AddSystem(raw);
+    return *raw;
+}
+
+template <class T>
+T* World::FindService() const {
+    auto it = services_.find(typeid(T));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+}
 
 template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {

@@ -7,19 +7,9 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
+#include "platform/service/WorldService.h"
 
 namespace engine {
-
-namespace {
-struct Slot {
-    std::unique_ptr<RenderSystem> system;
-    uint64_t serial = 0;
-};
-Slot& slot() {
-    static Slot s;
-    return s;
-}
-}  // namespace
 
 // Unordered lists remember each member's index, so leaving is O(1).
 template <class T>
@@ -39,23 +29,8 @@ void RenderSystem::RemoveSlotted(std::vector<T*>& list, T* item) {
     item->slot_ = -1;
 }
 
-RenderSystem& RenderSystem::Get() {
-    Slot& s = slot();
-    World& w = World::current();
-    if (!s.system || s.serial != w.serial()) {
-        // The World that held the old instance is gone with its objects; start afresh.
-        s.system = std::make_unique<RenderSystem>();
-        s.serial = w.serial();
-        w.AddSystem(s.system.get());
-    }
-    return *s.system;
-}
-
-RenderSystem* RenderSystem::Find() {
-    Slot& s = slot();
-    World* w = World::instance();
-    return (w && s.system && s.serial == w->serial()) ? s.system.get() : nullptr;
-}
+RenderSystem& RenderSystem::Get() { return WorldService<RenderSystem>::Get(); }
+RenderSystem* RenderSystem::Find() { return WorldService<RenderSystem>::Find(); }
 
 void RenderSystem::Add(Camera* c) {
     if (std::find(cameras_.begin(), cameras_.end(), c) == cameras_.end()) cameras_.push_back(c);

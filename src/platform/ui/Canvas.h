@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Behaviour.h"
+#include "platform/render/Screen.h"
 #include "platform/math/Vector2.h"
 #include "platform/ui/Rect.h"
 
@@ -11,10 +12,8 @@ class Canvas : public Behaviour {
 public:
     int sortingOrder = 0;
 
-    // Size of the screen the overlay covers. Until the engine has a Screen service the
-    // front end sets this when its window size changes; everything in the UI reads it here.
-    static inline Vector2 screenSize{1280.0f, 720.0f};
-    static Rect ScreenRect() { return {0.0f, 0.0f, screenSize.x, screenSize.y}; }
+    // The overlay covers the whole screen.
+    static Rect ScreenRect() { return {0.0f, 0.0f, static_cast<float>(Screen::width), static_cast<float>(Screen::height)}; }
 };
 
 }  // namespace engine
