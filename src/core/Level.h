@@ -1,0 +1,68 @@
+#pragma once
+#include <vector>
+
+#include "core/Enums.h"
+#include "core/MoveLevelArea.h"
+#include "persistence/LevelCache.h"
+#include "persistence/LevelEntityDatabase.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+
+namespace game {
+
+class Observer;
+
+struct LevelQuestBatch {
+    std::vector<EQuestType> types;
+};
+
+// The level's tuning values and shared objects, plus a little per-level runtime state: spawn
+// points handed to assistants, the rush hour, and visibility culling through observers.
+class Level : public engine::Behaviour {
+public:
+    static inline engine::Ref<Level> singleton;
+
+    engine::Ref<LevelEntityDatabase> database;
+    engine::Ref<engine::GameObject> terrain;
+    int vehicleLayer = 0;  // layer mask searched for vehicles near a pump
+    bool useElectricPower = false;
+    bool useJetFuel = false;
+    float gasPricePerLiter = 0.6f;
+    float dieselPricePerLiter = 0.6f;
+    int maxBankCapacity = 50;
+    int maxBankChargeAmount = 10;
+    float baseTankEnergyRemovalSpeed = 0.4f;
+    float tankEnergyRemovalSpeed = 0.3f;
+    float dieselTankEnergyRemovalSpeed = 0.5f;
+    engine::Ref<engine::Transform> playerSpawnLocation;
+    std::vector<engine::Ref<engine::Transform>> pumpAssistantSpawnLocations;
+    std::vector<engine::Ref<engine::Transform>> oilAssistantSpawnLocations;
+    int moneyDivision = 4;
+    engine::Ref<MoveLevelArea> toLevelArea;
+    engine::Ref<MoveLevelArea> fromLevelArea;
+    float startingFillAmount = 5.0f;
+    int vipVehicleSpawnStepChance = 8;
+    int vipBaseTipAmount = 50;
+    int rushHourDuration = 60;
+    std::vector<LevelQuestBatch> questBatches;
+
+    std::vector<engine::Vector3> takenAssistantPositions;
+    std::vector<engine::Ref<Observer>> observers;
+    bool isRushHour = false;
+
+    void Awake() override;
+    void Update() override;
+
+    engine::Transform* GetAssistantSpawnLocation(EAssistantType type);
+    float GetVipVehicleSpawnChance() const;
+    float GetGasPrice(EVehicleType type) const;
+    float GetTankEnergyRemovalSpeed(EVehicleType type) const;
+    void EnableRushHour();
+    bool CanFillupContainers() const;
+
+private:
+    bool IsAssistantPositionTaken(const engine::Vector3& position) const;
+    void DisableRushHour() { isRushHour = false; }
+};
+
+}  // namespace game
