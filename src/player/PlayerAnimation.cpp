@@ -1,0 +1,27 @@
+#include "player/PlayerAnimation.h"
+
+#include "platform/reflect/TypeRegistry.h"
+
+namespace game {
+
+void PlayerAnimation::Awake() {
+    if (!player) player = GetComponent<Player>();
+    if (!animator) animator = GetComponentInChildren<engine::Animator>(true);
+}
+
+void PlayerAnimation::Update() {
+    engine::Animator* a = animator.get();
+    Player* p = player.get();
+    if (!a || !p) return;
+    a->SetBool("Run", p->state == EPlayerState::Run);
+    a->SetBool("Victory", p->state == EPlayerState::Victory);
+    a->SetBool("Scooter", p->state == EPlayerState::Scooter);
+    a->SetBool("Holding", isHolding && isHolding(*p));
+}
+
+FORECOURT_TYPE(PlayerAnimation, engine::Behaviour) {
+    t.Field("animator", &PlayerAnimation::animator);
+    t.Field("player", &PlayerAnimation::player);
+}
+
+}  // namespace game

@@ -1,0 +1,41 @@
+#pragma once
+#include "platform/core/Behaviour.h"
+#include "player/Player.h"
+
+namespace game {
+
+// Walks and turns the player every physics step from the input controller.
+class PlayerController : public engine::Behaviour {
+public:
+    engine::Ref<Player> player;
+    float movementSpeed = 3.0f;
+    float scooterMovementSpeed = 4.5f;
+    float footstepInterval = 0.5f;
+    engine::Vector3 inputDirection{0, 0, 0};
+    engine::Vector3 forcedDestination{0, 0, 0};
+    int blockingLayers = ~0;  // layers whose solid colliders stop the character
+
+    void Awake() override;
+    void FixedUpdate() override;
+
+    bool CanMove() const;
+    bool IsMoving() const { return inputDirection != engine::Vector3::zero; }
+    float GetMovementSpeed() const;
+    EPlayerState GetState(EPlayerState s) const;
+
+    // Seam to the camera: true while a camera tour runs (the camera follower sets it).
+    static inline std::function<bool()> isTraveling;
+    // Seam to the carried items: true when the step would leave the rope's reach; the rope
+    // owner's rules decide (nozzles with the pumps, plugs with the cable task).
+    static inline std::function<bool(const Player&, const engine::Vector3& ahead)> isRopeOutOfBounds;
+    static inline std::function<void(Player&)> snapRope;
+
+private:
+    void AdjustRotation(bool isMoving);
+    void FixLocationIfStuck();
+    void CalculateYPosition();
+    void Move(const engine::Vector3& delta);
+    float nextFootstep = 0.0f;
+};
+
+}  // namespace game
