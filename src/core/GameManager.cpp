@@ -1,6 +1,10 @@
 #include "core/GameManager.h"
 
+#include "core/Level.h"
 #include "core/SoundManager.h"
+#include "oil/Container.h"
+#include <algorithm>
+
 #include "persistence/Profile.h"
 #include "platform/reflect/Json.h"
 #include "platform/reflect/TypeRegistry.h"
@@ -34,8 +38,53 @@ void GameManager::Start() {
     if (IsTestMoneyChannel(engine::Kvel::CoreManager::GetChannel())) Profile::instance().AddDollars(999999);
 }
 
-void GameManager::Update() {
-    // The oil total is recomputed every frame from the tanks; tanks arrive with the oil loop.
+void GameManager::Update() { oilAmount = GetAllContainerOilAmount(); }
+
+void GameManager::RemoveOil(float amount) {
+    for (const engine::Ref<Container>& c : containers) {
+        if (!c || c->amount <= 0.0f) continue;
+        if (c->amount - amount > 0.0f) {
+            c->amount -= amount;
+            break;
+        }
+        c->amount = 0.0f;
+    }
+    LevelCache* cache = Profile::instance().levelCache();
+    if (!cache || !cache->ShouldShowOnboardingInstructions()) return;
+    bool toured = std::find(cache->cameraTravels.begin(), cache->cameraTravels.end(), ECameraTravelType::OilTanks) !=
+                  cache->cameraTravels.end();
+    if (!toured && GetAllContainerOilAmount() <= 0)
+        if (Level* level = Level::singleton.get()) level->OnOilTanksEmpty();
+}
+
+void GameManager::EmptyAllContainers() {
+    for (const engine::Ref<Container>& c : containers)
+        if (c) c->amount = 0.0f;
+}
+
+void GameManager::UpdateContainerMaxAmount() {
+    if (LevelCache* c = Profile::instance().levelCache()) c->oilContainerFloors++;
+}
+
+int GameManager::GetAllContainerOilAmount() const {
+    int sum = 0;
+    for (const engine::Ref<Container>& c : containers)
+        if (c) sum += static_cast<int>(c->amount);
+    return sum;
+}
+
+bool GameManager::AreAllContainersFull() const {
+    for (const engine::Ref<Container>& c : containers)
+        if (c && !c->IsFull()) return false;
+    return true;
+}
+
+std::vector<Container*> GameManager::GetAttendableContainers() const {
+    std::vector<Container*> out;
+    for (const engine::Ref<Container>& c : containers)
+        if (c && !c->IsFull()) out.push_back(c.get());
+    std::sort(out.begin(), out.end(), Container::SortByFuel);
+    return out;
 }
 
 void GameManager::Play() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "core/Notification.h"
 #include "persistence/Enums.h"
@@ -20,6 +21,8 @@ struct GameConfig {
 
 // The per-level hub: game state, the level's registries, the oil total, templates and icons,
 // and the two notifications (dollar change, speed boost).
+class Container;
+
 class GameManager : public engine::Behaviour {
 public:
     static inline engine::Ref<GameManager> singleton;
@@ -41,6 +44,7 @@ public:
         spriteBarrelSpawnSpeed;
 
     EGameState state = EGameState::Waiting;
+    std::vector<engine::Ref<Container>> containers;
     int oilAmount = 0;
     Notification m_changeDollar;
     Notification m_addSpeedByAd;
@@ -59,6 +63,15 @@ public:
     bool IsInProgress() const { return state == EGameState::InProgress; }
     bool IsVictory() const { return state == EGameState::Victory; }
     bool IsFailed() const { return state == EGameState::Failed; }
+
+    // Oil: pumps drain the tanks in registry order, each non-empty tank charged the full amount.
+    void RemoveOil(float amount);
+    void EmptyAllContainers();
+    void UpdateContainerMaxAmount();
+    // Sum of the tanks' amounts, each truncated toward zero first.
+    int GetAllContainerOilAmount() const;
+    bool AreAllContainersFull() const;
+    std::vector<Container*> GetAttendableContainers() const;
 
     // Empty when the kind has no icon.
     std::string GetUpgradeIconByType(EUpgradeType type) const;

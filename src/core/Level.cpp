@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/GameManager.h"
 #include "core/Observer.h"
 #include "persistence/Profile.h"
 #include "platform/reflect/TypeRegistry.h"
@@ -54,6 +55,11 @@ void Level::EnableRushHour() {
     isRushHour = true;
     // Every call schedules its own end; a later call does not move an earlier end.
     Invoke("DisableRushHour", [this] { DisableRushHour(); }, static_cast<float>(rushHourDuration));
+}
+
+void Level::OnOilTanksEmpty() {
+    // The truck's barrels and the tank tour join with the oil loop.
+    if (GameManager* gm = GameManager::singleton.get()) gm->EmptyAllContainers();
 }
 
 bool Level::CanFillupContainers() const {

@@ -59,6 +59,8 @@ public:
     float GetTankEnergyRemovalSpeed(EVehicleType type) const;
     void EnableRushHour();
     bool CanFillupContainers() const;
+    // The first level's oil tutorial, when its tanks first run dry.
+    void OnOilTanksEmpty();
 
 private:
     bool IsAssistantPositionTaken(const engine::Vector3& position) const;

@@ -1,0 +1,53 @@
+#include "economy/MoneyPile.h"
+
+#include "core/Level.h"
+#include "core/SoundManager.h"
+#include "core/Vibration.h"
+#include "persistence/Profile.h"
+#include "platform/reflect/TypeRegistry.h"
+
+namespace game {
+
+void MoneyPile::Start() {
+    if (Level* level = Level::singleton.get(); level && level->database) uniqueId = level->database->GetId(&gameObject());
+    Load();
+}
+
+void MoneyPile::Load() {
+    LevelCache* cache = Profile::instance().levelCache();
+    if (!cache || uniqueId.empty()) return;
+    if (SaveEntity* e = cache->GetOrSet(uniqueId).Get("isPickedUp"); e && e->value == "1") isPickedUp = true;
+}
+
+void MoneyPile::Save() {
+    Profile& p = Profile::instance();
+    LevelCache* cache = p.levelCache();
+    if (!p.canSaveToCache || !cache || uniqueId.empty()) return;
+    cache->GetOrSet(uniqueId).Add("isPickedUp", isPickedUp ? "1" : "0");
+}
+
+void MoneyPile::Update() {
+    if (content) content->SetActive(!isPickedUp);
+    if (collider) collider->SetEnabled(!isPickedUp);
+    if (animator) animator->SetEnabled(!isPickedUp);
+}
+
+void MoneyPile::OnTriggerEnter(engine::Collider& other) {
+    if (isPickedUp || !other.CompareTag(engine::ETag::Player)) return;
+    // The HUD's money announcement and pickup icons join with the HUD.
+    Profile::instance().AddDollars(amount);
+    isPickedUp = true;
+    Save();
+    Vibration::Success();
+    SoundManager::Play(&SoundManager::moneyPickupSpecialSound);
+    Destroy(&gameObject());
+}
+
+FORECOURT_TYPE(MoneyPile, engine::Behaviour) {
+    t.Field("content", &MoneyPile::content);
+    t.Field("collider", &MoneyPile::collider);
+    t.Field("animator", &MoneyPile::animator);
+    t.Field("amount", &MoneyPile::amount).Unit("dollars");
+}
+
+}  // namespace game
