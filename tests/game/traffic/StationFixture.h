@@ -66,6 +66,7 @@ protected:
         tank->textAmount = Child(tankObject, "Label")->AddComponent<engine::TextMesh>();
         tankObject->SetActive(true);
         tank->amount = 100.0f;
+        world.Step(1 / 60.0f);  // the game manager totals the oil
     }
 
     static engine::GameObject* Child(engine::GameObject* parent, const std::string& name,
