@@ -57,8 +57,10 @@ TEST_F(PumpTest, AFullFillUpTakes101StepsAndPaysSevenBillsOfTen) {
     ASSERT_EQ(v->currentPump.get(), pump);
     EXPECT_TRUE(pump->isOccupied);
     Plug(v);
-    world.RunSeconds(2.2f);
+    WalkTo(kAway);  // the bills lie until they fly off to the player
+    world.RunSeconds(2.15f);
 
+    EXPECT_EQ(BillsOut(), std::vector<int>(7, 10));
     EXPECT_TRUE(v->IsFilled());
     EXPECT_EQ(v->currentPump.get(), nullptr);
     EXPECT_TRUE(pump->IsPistolInPlace());
@@ -70,7 +72,7 @@ TEST_F(PumpTest, AFullFillUpTakes101StepsAndPaysSevenBillsOfTen) {
 
     world.RunSeconds(3.0f);
     EXPECT_EQ(Profile::instance().dollars, 70) << "79 paid as seven bills of 10";
-    EXPECT_EQ(ActiveBills(), 0);
+    EXPECT_TRUE(BillsOut().empty());
 }
 
 TEST_F(PumpTest, VipsServedInTimePayDoublePlusATipAndLateOnesPayPlain) {

@@ -189,11 +189,11 @@ protected:
         return v;
     }
 
-    int ActiveBills() const {
-        int n = 0;
-        for (const auto& b : pool->money)
-            if (b && b->activeSelf()) ++n;
-        return n;
+    // Values of the bills out in the level (not waiting in the pool).
+    std::vector<int> BillsOut() const {
+        std::vector<int> values;
+        for (Money* m : world.FindObjectsOfType<Money>()) values.push_back(m->value);
+        return values;
     }
 
     engine::GameObject* templates = nullptr;
