@@ -55,7 +55,7 @@ public:
     void LateUpdate() override;
     void FixedUpdate() override;
 
-    // The station's tanks are dry; concerns every pump at once.
+    // The station's tanks are dry (or there is no game manager); concerns every pump at once.
     static bool IsEmpty();
     bool IsAvailableForFillup() const { return !IsEmpty() && !isOccupied; }
     bool IsPistolInPlace() const;

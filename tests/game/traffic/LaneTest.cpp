@@ -207,6 +207,17 @@ TEST_F(LaneTest, RushHourAssignsOnlyVips) {
     EXPECT_EQ(lane.pumps[0]->currentVehicle.get(), vip);
 }
 
+TEST_F(LaneTest, OnlyAHelicopterIsAssignedWithoutAskingALane) {
+    Lane lane = Quiet(MakeLane(1));
+    Vehicle* stray = Place(MakeTemplate("Car"), Vector3(0, 0, -50));
+    Vehicle* heli = Place(MakeTemplate("Heli", false, EVehicleType::Helicopter), Vector3(0, 0, -60));
+    PumpVehicleLocation* spot = lane.pumps[0]->GetVehicleLocation();
+    spot->AssignPump(stray);
+    EXPECT_FALSE(lane.pumps[0]->isOccupied) << "no lane, no pump";
+    spot->AssignPump(heli);
+    EXPECT_EQ(heli->currentPump.get(), lane.pumps[0]);
+}
+
 TEST_F(LaneTest, GameManagerListsStartedLanesWithBuiltPumpsByQueue) {
     Lane a = Quiet(MakeLane(1, 0.0f));
     Lane b = Quiet(MakeLane(1, 20.0f));
