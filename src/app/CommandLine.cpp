@@ -29,6 +29,9 @@ std::string HelpText() {
            "  --cohort NAME      A/B cohort the publisher SDK reports\n"
            "  --config KEY=VAL   a remote configuration value (repeatable)\n"
            "  --remote-config F  remote configuration values from a JSON file\n"
+           "  --dump FILE        write the live scene as JSON to FILE when the run ends\n"
+           "  --list-components  print the component reference (Markdown) and exit\n"
+           "  --write-docs FILE  regenerate the component reference inside FILE (docs/content.md) and exit\n"
            "  --help             show this text\n";
 }
 
@@ -70,6 +73,14 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
         } else if (a == "--assets") {
             if (!value(o.assetsDir)) return false;
             if (o.assetsDir.empty()) return error = "--assets needs a folder", false;
+        } else if (a == "--dump") {
+            if (!value(o.dumpPath)) return false;
+            if (o.dumpPath.empty()) return error = "--dump needs a file", false;
+        } else if (a == "--list-components") {
+            o.listComponents = true;
+        } else if (a == "--write-docs") {
+            if (!value(o.writeDocs)) return false;
+            if (o.writeDocs.empty()) return error = "--write-docs needs a file", false;
         } else {
             error = "unknown option '" + a + "' (see --help)";
             return false;

@@ -16,6 +16,9 @@ struct Options {
     std::string assetsDir;
     std::string inputScript;
     std::optional<int> seed;
+    std::string dumpPath;     // the live scene as JSON when the run ends
+    bool listComponents = false;
+    std::string writeDocs;    // a document whose component reference is regenerated
 };
 
 // Parses argv; on a bad flag returns false with a one-line message.

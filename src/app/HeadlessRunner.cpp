@@ -9,6 +9,7 @@
 
 #include "core/GameManager.h"
 #include "persistence/Profile.h"
+#include "platform/content/SceneDump.h"
 #include "platform/core/Application.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -79,7 +80,13 @@ int RunHeadless(const Options& options) {
     if (game::GameManager* gm = game::GameManager::singleton.get())
         game["state"] = *EnumTableOf(static_cast<game::EGameState*>(nullptr)).NameOf(static_cast<int>(gm->state));
     double gameSeconds = engine::Time::timeAsDouble;
+    std::string dumpError;
+    bool dumped = options.dumpPath.empty() || engine::SceneDump::Write(options.dumpPath, dumpError);
     world.Shutdown();
+    if (!dumped) {
+        std::fprintf(stderr, "forecourt: %s\n", dumpError.c_str());
+        return 1;
+    }
 
     if (options.report) {
         engine::Json r = game;
