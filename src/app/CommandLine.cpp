@@ -20,6 +20,7 @@ std::string HelpText() {
            "  --headless         run without a window, on a virtual clock, as fast as possible\n"
            "  --frames N         stop a headless run after N frames\n"
            "  --seconds S        stop a headless run after S seconds of game time\n"
+           "  --autoplay         let the bot play, through the same joystick a person uses\n"
            "  --report           print a JSON summary when the run ends\n"
            "  --data-dir DIR     keep saves in DIR (default $XDG_DATA_HOME/forecourt or ~/.local/share/forecourt)\n"
            "  --assets DIR       play the content folder DIR (default: the game's own assets)\n"
@@ -48,6 +49,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
         };
         std::string v;
         if (a == "--headless") o.headless = true;
+        else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--report") o.report = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--frames") {

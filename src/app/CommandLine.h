@@ -8,6 +8,7 @@ namespace app {
 
 struct Options {
     bool headless = false;
+    bool autoplay = false;
     bool report = false;
     bool help = false;
     std::optional<int64_t> frames;

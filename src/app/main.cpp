@@ -10,6 +10,7 @@
 #include "app/HeadlessRunner.h"
 #include "platform/content/ComponentReference.h"
 #include "platform/content/ContentCheck.h"
+#include "bot/Autoplay.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Random.h"
@@ -92,6 +93,8 @@ int main(int argc, char** argv) {
         engine::InputSystem input;
         std::optional<engine::InputScriptPlayer> player;
         if (script) player.emplace(std::move(*script));
+        std::optional<game::Autoplay> bot;
+        if (options.autoplay) bot.emplace();
         sdk.analyticsPath = engine::AnalyticsLog::DefaultPathIn(dataDir);
         if (!engine::Sdk::Configure(sdk, error)) return Fail(error, 2);
         if (!engine::SceneManager::SetContentRoot(assets, error)) return Fail(error, 2);
