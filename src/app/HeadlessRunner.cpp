@@ -68,6 +68,7 @@ int RunHeadless(const Options& options) {
         game::Profile& p = game::Profile::instance();
         game["level"] = p.level;
         game["dollars"] = p.dollars;
+        game["dollarsEarned"] = game::Profile::earnedThisRun;
         if (game::LevelCache* c = p.levelCache()) {
             const game::LevelStatistics& s = c->statistics;
             game["statistics"] = {{"vehiclesFilledUp", s.vehiclesFilledUp}, {"oilTanksFilledUp", s.oilTanksFilledUp},
