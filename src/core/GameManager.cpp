@@ -1,15 +1,17 @@
 #include "core/GameManager.h"
 
-#include "core/Level.h"
-#include "core/SoundManager.h"
-#include "oil/Container.h"
 #include <algorithm>
 
+#include "core/Level.h"
+#include "core/SoundManager.h"
+#include "fuel/Pump.h"
+#include "oil/Container.h"
 #include "persistence/Profile.h"
 #include "platform/reflect/Json.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/sdk/QuarnKit.h"
 #include "platform/sdk/kvel/CoreManager.h"
+#include "traffic/VehiclePath.h"
 
 namespace game {
 
@@ -125,7 +127,36 @@ void GameManager::ActivateQuests() {
     p.hasActivatedQuests = true;
 }
 
+std::vector<VehiclePath*> GameManager::GetAvailableVehiclePathsWithPumps() const {
+    std::vector<VehiclePath*> out;
+    for (const auto& p : paths)
+        if (p && p->hasSpawnedInitialVehicle && p->HasActivePumps()) out.push_back(p.get());
+    std::sort(out.begin(), out.end(), [](const VehiclePath* a, const VehiclePath* b) { return VehiclePath::SortByQueueCount(a, b); });
+    return out;
+}
+
+std::vector<Pump*> GameManager::GetOccupiedPumps() const {
+    std::vector<Pump*> out;
+    if (oilAmount <= 0) return out;
+    for (const auto& path : paths) {
+        if (!path) continue;
+        for (const auto& pump : path->pumps)
+            if (pump && pump->isOccupied) out.push_back(pump.get());
+    }
+    return out;
+}
+
+bool GameManager::HasEveryPathActivePump() const {
+    return std::all_of(paths.begin(), paths.end(), [](const auto& p) { return !p || p->HasActivePumps(); });
+}
+
+void GameManager::QueuePathsForVip() {
+    for (const auto& p : paths)
+        if (p) p->isQueuedVipVehicle = true;
+}
+
 FORECOURT_TYPE(GameManager, engine::Behaviour) {
+    t.Field("paths", &GameManager::paths);
     t.Field("barrel", &GameManager::barrel);
     t.Field("tipMoney", &GameManager::tipMoney);
     t.Field("containerFullFx", &GameManager::containerFullFx);
@@ -153,6 +184,7 @@ FORECOURT_TYPE(GameManager, engine::Behaviour) {
     t.Field("addParmem", &GameManager::addParmem);
     t.Method("ActivateQuests", &GameManager::ActivateQuests);
     t.Method("Play", &GameManager::Play);
+    t.Method("QueuePathsForVip", &GameManager::QueuePathsForVip);
 }
 
 }  // namespace game

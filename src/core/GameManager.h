@@ -10,6 +10,9 @@
 
 namespace game {
 
+class Pump;
+class VehiclePath;
+
 FORECOURT_ENUM(EGameState, Waiting = 0, InProgress = 1, Victory = 2, Failed = 3)
 
 // Flags of the game's build: whether ads show and how often one follows a game.
@@ -76,6 +79,16 @@ public:
     // Empty when the kind has no icon.
     std::string GetUpgradeIconByType(EUpgradeType type) const;
     void ActivateQuests();
+
+    // Fuel lanes (level data) and the queries traffic and staff pick their targets with.
+    std::vector<engine::Ref<VehiclePath>> paths;
+    // Lanes that have had their first vehicle and have a built pump, shortest queue first.
+    std::vector<VehiclePath*> GetAvailableVehiclePathsWithPumps() const;
+    // Occupied pumps while there is oil, lane by lane.
+    std::vector<Pump*> GetOccupiedPumps() const;
+    bool HasEveryPathActivePump() const;
+    // Makes every lane's next vehicle a VIP.
+    void QueuePathsForVip();
 
     // Seam to the HUD: asks whether the timed cash reward is due (set by the HUD).
     static inline std::function<void()> onCheckShowTuHao;

@@ -6,6 +6,7 @@
 #include "core/Observer.h"
 #include "persistence/Profile.h"
 #include "platform/reflect/TypeRegistry.h"
+#include "traffic/BaseVehicle.h"
 
 namespace game {
 
@@ -86,6 +87,7 @@ FORECOURT_TYPE(Level, engine::Behaviour) {
     t.Field("playerSpawnLocation", &Level::playerSpawnLocation);
     t.Field("pumpAssistantSpawnLocations", &Level::pumpAssistantSpawnLocations);
     t.Field("oilAssistantSpawnLocations", &Level::oilAssistantSpawnLocations);
+    t.Field("vehicles", &Level::vehicles);
     t.Field("moneyDivision", &Level::moneyDivision).Unit("dollars per bill");
     t.Field("toLevelArea", &Level::toLevelArea);
     t.Field("fromLevelArea", &Level::fromLevelArea);

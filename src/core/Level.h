@@ -10,6 +10,7 @@
 
 namespace game {
 
+class BaseVehicle;
 class Observer;
 
 struct LevelQuestBatch {
@@ -37,6 +38,7 @@ public:
     engine::Ref<engine::Transform> playerSpawnLocation;
     std::vector<engine::Ref<engine::Transform>> pumpAssistantSpawnLocations;
     std::vector<engine::Ref<engine::Transform>> oilAssistantSpawnLocations;
+    std::vector<engine::Ref<BaseVehicle>> vehicles;  // templates the lanes spawn from
     int moneyDivision = 4;
     engine::Ref<MoveLevelArea> toLevelArea;
     engine::Ref<MoveLevelArea> fromLevelArea;

@@ -1,0 +1,28 @@
+#pragma once
+#include "platform/core/Behaviour.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Renderer.h"
+
+namespace game {
+
+class BaseVehicle;
+class Pump;
+
+// The spot beside a pump where a vehicle stops. Every 0.1 s it looks for a vehicle sensor in
+// its box and assigns the pump when the lane says this is the vehicle's pump.
+class PumpVehicleLocation : public engine::Behaviour {
+public:
+    engine::Ref<engine::Renderer> renderer;  // editor marker
+    engine::Ref<engine::Collider> collider;  // its bounds centre the search box
+    engine::Ref<Pump> pump;
+    bool isActive = true;
+
+    void Awake() override;
+    void Start() override;
+    void OnTriggerExit(engine::Collider& other) override;
+
+    void Run();
+    void AssignPump(BaseVehicle* vehicle);
+};
+
+}  // namespace game

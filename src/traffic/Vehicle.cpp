@@ -1,0 +1,60 @@
+#include "traffic/Vehicle.h"
+
+#include "fuel/Pistol.h"
+#include "fuel/Pump.h"
+#include "platform/core/Time.h"
+#include "platform/reflect/TypeRegistry.h"
+#include "traffic/BaseVehiclePath.h"
+#include "traffic/Checkpoint.h"
+#include "traffic/VehicleFrontSensor.h"
+
+namespace game {
+
+bool Vehicle::IsPlayerInFront() const { return frontSensor && frontSensor->IsPlayerAsObstacle(); }
+bool Vehicle::HasObstacleInFront() const { return frontSensor && frontSensor->HasObstaclesInFront(); }
+
+bool Vehicle::ShouldShowArrow() const { return !isWashable && BaseVehicle::ShouldShowArrow(); }
+
+bool Vehicle::CanAssignPump() const {
+    if (currentPump || HasPistolAttached()) return false;
+    return !IsPlayerInFront();
+}
+
+// Held up in a queue beside the pump.
+bool Vehicle::CanAssignPumpUsingBoundingArea() const { return CanAssignPump() && HasObstacleInFront(); }
+
+bool Vehicle::CanMove() const {
+    if (IsPlayerInFront()) return false;
+    // A leaving vehicle outside any fill-up area no longer waits for the ones ahead.
+    if (HasObstacleInFront() && (!isAimedForDespawn || currentFillupArea)) return false;
+    return !currentPump && !HasPistolAttached() && !currentWasher;
+}
+
+bool Vehicle::CanBeServed() const { return currentPump || currentWasher; }
+
+bool Vehicle::ShouldShowTimer() const { return !currentWasher && BaseVehicle::ShouldShowTimer(); }
+
+void Vehicle::FixedUpdate() {
+    BaseVehiclePath* lane = path.get();
+    if (!lane || checkpointIndex < 0 || checkpointIndex >= static_cast<int>(lane->checkpoints.size())) return;
+    if (!CanMove()) {
+        isMoving = false;
+        useLinearAcceleration = true;
+        return;
+    }
+    if (!isMoving) ResetSpeed();
+    Checkpoint* target = lane->checkpoints[static_cast<size_t>(checkpointIndex)].get();
+    if (!target) return;
+    engine::Vector3 goal = target->transform().position();
+    transform().SetPosition(engine::Vector3::MoveTowards(transform().position(), goal,
+                                                         currentMovementSpeed * engine::Time::fixedDeltaTime));
+    LookAt(goal);
+    isMoving = true;
+}
+
+FORECOURT_TYPE(Vehicle, BaseVehicle) {
+    t.Field("frontSensor", &Vehicle::frontSensor);
+    t.Field("canWash", &Vehicle::canWash);
+}
+
+}  // namespace game
