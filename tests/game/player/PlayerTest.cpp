@@ -112,3 +112,62 @@ TEST_F(PlayerTest, ArrivalThroughALevelMovePlacesThePlayerAtTheMatchingArea) {
 }
 
 }  // namespace
+
+#include "fuel/Pistol.h"
+#include "fuel/Pump.h"
+#include "oil/Container.h"
+#include "platform/sdk/Sdk.h"
+
+namespace {
+
+class RopeTest : public PlayerTest {
+protected:
+    void Carry(const std::string& cohort) {
+        engine::SdkConfig config;
+        config.cohort = cohort;
+        std::string error;
+        ASSERT_TRUE(engine::Sdk::Configure(config, error)) << error;
+        GameObject::Create("Tank")->AddComponent<Container>()->amount = 100;  // a dry pump takes its nozzle back
+        GameObject* pumpObject = GameObject::Create("Pump");
+        pumpObject->SetActive(false);
+        pump = pumpObject->AddComponent<Pump>();
+        GameObject* nozzle = GameObject::Create("Nozzle");
+        nozzle->transform().SetParent(&pumpObject->transform());
+        pistol = nozzle->AddComponent<Pistol>();
+        pistol->pump = pump;
+        pump->pistol = pistol;
+        pumpObject->SetActive(true);
+        world.Step(0.02f);
+        player->transform().SetPosition(Vector3(0, 0, 7.5f));
+        player->transform().SetRotation(engine::Quaternion::identity);
+        player->SetCurrentPistol(pistol);
+        gm->Play();
+    }
+    void TearDown() override {
+        engine::Sdk::Reset();
+        PlayerTest::TearDown();
+    }
+    Pump* pump = nullptr;
+    Pistol* pistol = nullptr;
+};
+
+TEST_F(RopeTest, TheNozzleRopeHoldsThePlayerWithinReach) {
+    Carry("Default");
+    input->direction = Vector3(0, 0, 1);  // away from the pump: 7.5 + 1 >= 8
+    world.RunFrames(5, 0.02f);
+    EXPECT_FLOAT_EQ(player->transform().position().z, 7.5f);
+    EXPECT_EQ(player->GetCurrentPistol(), pistol) << "outside the cohort the nozzle stays in hand";
+    input->direction = Vector3(0, 0, -1);  // back toward the pump
+    world.RunFrames(60, 0.02f);
+    EXPECT_LT(player->transform().position().z, 7.0f);
+}
+
+TEST_F(RopeTest, InTheRopeSnappingCohortTheNozzleGoesBackToItsPump) {
+    Carry("Rope Snapping");
+    input->direction = Vector3(0, 0, 1);
+    world.RunFrames(2, 0.02f);
+    EXPECT_EQ(player->GetCurrentPistol(), nullptr);
+    EXPECT_EQ(pistol->transform().parent(), &pump->transform());
+}
+
+}  // namespace
