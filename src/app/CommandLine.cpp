@@ -20,6 +20,7 @@ std::string HelpText() {
            "  --headless         run without a window, on a virtual clock, as fast as possible\n"
            "  --frames N         stop a headless run after N frames\n"
            "  --seconds S        stop a headless run after S seconds of game time\n"
+           "  --autoplay         let the bot play, through the same joystick a person uses\n"
            "  --report           print a JSON summary when the run ends\n"
            "  --data-dir DIR     keep saves in DIR (default $XDG_DATA_HOME/forecourt or ~/.local/share/forecourt)\n"
            "  --assets DIR       play the content folder DIR (default: the game's own assets)\n"
@@ -29,6 +30,9 @@ std::string HelpText() {
            "  --cohort NAME      A/B cohort the publisher SDK reports\n"
            "  --config KEY=VAL   a remote configuration value (repeatable)\n"
            "  --remote-config F  remote configuration values from a JSON file\n"
+           "  --dump FILE        write the live scene as JSON to FILE when the run ends\n"
+           "  --list-components  print the component reference (Markdown) and exit\n"
+           "  --write-docs FILE  regenerate the component reference inside FILE (docs/content.md) and exit\n"
            "  --help             show this text\n";
 }
 
@@ -45,6 +49,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
         };
         std::string v;
         if (a == "--headless") o.headless = true;
+        else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--report") o.report = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--frames") {
@@ -70,6 +75,14 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
         } else if (a == "--assets") {
             if (!value(o.assetsDir)) return false;
             if (o.assetsDir.empty()) return error = "--assets needs a folder", false;
+        } else if (a == "--dump") {
+            if (!value(o.dumpPath)) return false;
+            if (o.dumpPath.empty()) return error = "--dump needs a file", false;
+        } else if (a == "--list-components") {
+            o.listComponents = true;
+        } else if (a == "--write-docs") {
+            if (!value(o.writeDocs)) return false;
+            if (o.writeDocs.empty()) return error = "--write-docs needs a file", false;
         } else {
             error = "unknown option '" + a + "' (see --help)";
             return false;

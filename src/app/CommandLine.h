@@ -8,6 +8,7 @@ namespace app {
 
 struct Options {
     bool headless = false;
+    bool autoplay = false;
     bool report = false;
     bool help = false;
     std::optional<int64_t> frames;
@@ -16,6 +17,9 @@ struct Options {
     std::string assetsDir;
     std::string inputScript;
     std::optional<int> seed;
+    std::string dumpPath;     // the live scene as JSON when the run ends
+    bool listComponents = false;
+    std::string writeDocs;    // a document whose component reference is regenerated
 };
 
 // Parses argv; on a bad flag returns false with a one-line message.

@@ -9,6 +9,7 @@
 
 #include "core/GameManager.h"
 #include "persistence/Profile.h"
+#include "platform/content/SceneDump.h"
 #include "platform/core/Application.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -67,6 +68,7 @@ int RunHeadless(const Options& options) {
         game::Profile& p = game::Profile::instance();
         game["level"] = p.level;
         game["dollars"] = p.dollars;
+        game["dollarsEarned"] = game::Profile::earnedThisRun;
         if (game::LevelCache* c = p.levelCache()) {
             const game::LevelStatistics& s = c->statistics;
             game["statistics"] = {{"vehiclesFilledUp", s.vehiclesFilledUp}, {"oilTanksFilledUp", s.oilTanksFilledUp},
@@ -79,7 +81,13 @@ int RunHeadless(const Options& options) {
     if (game::GameManager* gm = game::GameManager::singleton.get())
         game["state"] = *EnumTableOf(static_cast<game::EGameState*>(nullptr)).NameOf(static_cast<int>(gm->state));
     double gameSeconds = engine::Time::timeAsDouble;
+    std::string dumpError;
+    bool dumped = options.dumpPath.empty() || engine::SceneDump::Write(options.dumpPath, dumpError);
     world.Shutdown();
+    if (!dumped) {
+        std::fprintf(stderr, "forecourt: %s\n", dumpError.c_str());
+        return 1;
+    }
 
     if (options.report) {
         engine::Json r = game;

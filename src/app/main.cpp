@@ -8,6 +8,9 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "platform/content/ComponentReference.h"
+#include "platform/content/ContentCheck.h"
+#include "bot/Autoplay.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Random.h"
@@ -46,6 +49,22 @@ int main(int argc, char** argv) {
         std::fputs(app::HelpText().c_str(), stdout);
         return 0;
     }
+    if (options.listComponents) {
+        std::fputs(engine::ComponentReference::Markdown().c_str(), stdout);
+        return 0;
+    }
+    if (!options.writeDocs.empty())
+        return engine::ComponentReference::WriteDocs(options.writeDocs, error) ? 0 : Fail(error, 2);
+
+    std::string assets = options.assetsDir.empty() ? std::string(FORECOURT_ASSETS_DIR) : options.assetsDir;
+    {
+        // The whole folder is checked before anything of it runs; every problem is listed.
+        std::vector<std::string> problems;
+        if (!engine::ContentCheck::Run(assets, problems)) {
+            for (const std::string& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
+            return 2;
+        }
+    }
     if (!options.headless) {
         const char* display = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -68,13 +87,14 @@ int main(int argc, char** argv) {
         if (!script) return Fail(error, 2);
     }
 
-    std::string assets = options.assetsDir.empty() ? std::string(FORECOURT_ASSETS_DIR) : options.assetsDir;
     int code = 0;
     {
         engine::World world;
         engine::InputSystem input;
         std::optional<engine::InputScriptPlayer> player;
         if (script) player.emplace(std::move(*script));
+        std::optional<game::Autoplay> bot;
+        if (options.autoplay) bot.emplace();
         sdk.analyticsPath = engine::AnalyticsLog::DefaultPathIn(dataDir);
         if (!engine::Sdk::Configure(sdk, error)) return Fail(error, 2);
         if (!engine::SceneManager::SetContentRoot(assets, error)) return Fail(error, 2);

@@ -152,7 +152,9 @@ void Profile::NotifyDollars() const {
 }
 
 void Profile::AddDollars(int amount) {
-    dollars += amount * (incomeFactor ? incomeFactor() : 1);
+    const int credited = amount * (incomeFactor ? incomeFactor() : 1);
+    dollars += credited;
+    earnedThisRun += credited;
     NotifyDollars();
 }
 

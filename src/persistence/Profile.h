@@ -64,6 +64,8 @@ public:
     // Seams to the layers above: the HUD's income factor (2 during the double-income boost)
     // and the game manager's dollar-change notification.
     static inline std::function<int()> incomeFactor;
+    // Dollars credited since the program started, for run reports; not stored.
+    static inline long long earnedThisRun = 0;
     static inline std::function<void()> dollarsChanged;
 
 private:

@@ -4,6 +4,8 @@
 #include "core/GameManager.h"
 #include "core/Level.h"
 #include "core/SoundManager.h"
+#include "fuel/Pistol.h"
+#include "fuel/Pump.h"
 #include "persistence/GlobalGameConfig.h"
 #include "persistence/Profile.h"
 #include "platform/core/Time.h"
@@ -68,6 +70,29 @@ void PlayerController::Move(const Vector3& delta) {
     else transform().SetPosition(transform().position() + delta);
 }
 
+bool PlayerController::IsRopeOutOfBounds() const {
+    const Player* p = player.get();
+    if (!p) return false;
+    // Looking one direction vector ahead stops the player before the reach, facing back is free.
+    Vector3 ahead = transform().position() + inputDirection;
+    if (Pistol* pistol = p->currentPistol.get()) {
+        Pump* pump = pistol->pump.get();
+        return pump && Vector3::Distance(ahead, pump->transform().position()) >= nozzleReach;
+    }
+    return isPlugOutOfBounds && isPlugOutOfBounds(*p, ahead);
+}
+
+void PlayerController::SnapRope() {
+    if (engine::QuarnKit::GetPlayerCohort() != GlobalGameConfig::IdABTestRopeSnapping) return;
+    Player* p = player.get();
+    if (!p) return;
+    if (Pistol* pistol = p->currentPistol.get()) {
+        if (Pump* pump = pistol->pump.get()) pump->PutBackPistol();
+        return;
+    }
+    if (snapPlug) snapPlug(*p);
+}
+
 void PlayerController::FixedUpdate() {
     Player* p = player.get();
     if (!p) return;
@@ -92,8 +117,8 @@ void PlayerController::FixedUpdate() {
                 Quaternion look = Quaternion::LookRotation(inputDirection, Vector3::up);
                 transform().SetRotation(Quaternion::Slerp(transform().rotation(), look, 0.15f));
                 p->state = GetState(EPlayerState::Run);
-                if (isRopeOutOfBounds && isRopeOutOfBounds(*p, transform().position() + inputDirection)) {
-                    if (engine::QuarnKit::GetPlayerCohort() == GlobalGameConfig::IdABTestRopeSnapping && snapRope) snapRope(*p);
+                if (IsRopeOutOfBounds()) {
+                    SnapRope();
                     return;
                 }
                 Move(transform().forward() * GetMovementSpeed() * Time::fixedDeltaTime);

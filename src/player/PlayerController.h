@@ -25,15 +25,17 @@ public:
 
     // Seam to the camera: true while a camera tour runs (the camera follower sets it).
     static inline std::function<bool()> isTraveling;
-    // Seam to the carried items: true when the step would leave the rope's reach; the rope
-    // owner's rules decide (nozzles with the pumps, plugs with the cable task).
-    static inline std::function<bool(const Player&, const engine::Vector3& ahead)> isRopeOutOfBounds;
-    static inline std::function<void(Player&)> snapRope;
+    static constexpr float nozzleReach = 8.0f;
+    // Seam to the cable task (plugs reach 10 from their area); it arrives with the plugs.
+    static inline std::function<bool(const Player&, const engine::Vector3& ahead)> isPlugOutOfBounds;
+    static inline std::function<void(Player&)> snapPlug;
 
 private:
     void AdjustRotation(bool isMoving);
     void FixLocationIfStuck();
     void CalculateYPosition();
+    bool IsRopeOutOfBounds() const;
+    void SnapRope();
     void Move(const engine::Vector3& delta);
     float nextFootstep = 0.0f;
 };

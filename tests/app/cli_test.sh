@@ -43,5 +43,38 @@ cmp -s "$work/bad/prefs.sqlite3" "$work/copy" || { echo "FAIL corrupt store: the
 report=$("$bin" --headless --frames 12 --report --data-dir "$work/data")
 [[ "$report" == *'"frames": 12'* && "$report" == *'"scene": "Level 1"'* ]] || { echo "FAIL report: $report"; fails=$((fails + 1)); }
 
+# Another content folder plays, and its dump shows the objects with their fields, the same
+# for two runs with the same seed.
+here=$(cd "$(dirname "$0")/../.." && pwd)
+play="$here/tests/fixtures/play"
+for n in 1 2; do
+  "$bin" --headless --frames 30 --seed 7 --data-dir "$work/play$n" --assets "$play" --dump "$work/dump$n.json" \
+    || { echo "FAIL play fixture: exit $?"; fails=$((fails + 1)); }
+done
+cmp -s "$work/dump1.json" "$work/dump2.json" || { echo "FAIL dump: two runs differ"; fails=$((fails + 1)); }
+for want in '"path": "Station/Pump 1"' '"tag": "PumpSensor"' '"type": "BoxCollider"' '"fieldOfView": 40.0' \
+            '"barrel": {' '"prefab": "props/Barrel"' '"path": "Core/Sound"'; do
+  grep -qF "$want" "$work/dump1.json" || { echo "FAIL dump: no $want"; fails=$((fails + 1)); }
+done
+
+# A broken folder: every problem on its own line, nothing played, exit 2.
+mkdir -p "$work/broken/scenes" "$work/broken/prefabs"
+printf '{"objects": [{"name": "A", "components": [{"type": "Camera", "fieldOfView": "wide"}]}]}' > "$work/broken/scenes/Main.json"
+printf '{"objects": [{"prefab": "../../escape"}]}' > "$work/broken/scenes/Level 1.json"
+printf '{"name": "P", "components": [{"type": "Nope"}]}' > "$work/broken/prefabs/P.json"
+err=$("$bin" --headless --frames 1 --data-dir "$work/never" --assets "$work/broken" 2>&1 >/dev/null); rc=$?
+want=$'scenes/Level 1.json: escape: prefab: prefab \'../../escape\' must be a relative name inside the prefab folder
+scenes/Main.json: A: Camera.fieldOfView: expected a number, got "wide"
+prefabs/P.json: P: components[0]: unknown component \'Nope\''
+[ "$rc" -eq 2 ] && [ "$err" == "$want" ] || { echo "FAIL broken folder: exit $rc, stderr: $err"; fails=$((fails + 1)); }
+[ ! -e "$work/never" ] || { echo "FAIL broken folder: the save folder was made"; fails=$((fails + 1)); }
+
+# The component reference in docs/content.md is what the binary generates.
+cp "$here/docs/content.md" "$work/content.md"
+"$bin" --write-docs "$work/content.md" && cmp -s "$here/docs/content.md" "$work/content.md" \
+  || { echo "FAIL docs/content.md is stale: run scripts/write-docs"; fails=$((fails + 1)); }
+"$bin" --list-components | cmp -s - <(sed -n '/generated, do not edit/,/end of component reference/p' "$here/docs/content.md" | sed '1,2d;$d' | sed '$d') \
+  || { echo "FAIL --list-components differs from docs/content.md"; fails=$((fails + 1)); }
+
 [ "$fails" -eq 0 ] && echo "cli: all cases passed"
 exit "$fails"

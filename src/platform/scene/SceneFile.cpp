@@ -369,6 +369,34 @@ PrefabCache& Cache() {
 
 }  // namespace
 
+bool SceneFile::Check(const std::string& path, const std::string& displayName, bool isPrefab,
+                      std::vector<std::string>& errors,
+                      const std::function<void(const std::vector<GameObject*>&)>& inspect) {
+    std::string text, error;
+    Json doc;
+    if (!ReadFile(path, text)) {
+        errors.push_back(displayName + ": cannot read " + path);
+        return false;
+    }
+    if (!ParseJson(text, displayName, doc, error)) {
+        errors.push_back(error);
+        return false;
+    }
+    Scene scratch;
+    Loader loader(displayName, &scratch);
+    bool ok = isPrefab ? loader.LoadPrefab(doc) : loader.LoadScene(doc);
+    errors.insert(errors.end(), loader.errors.begin(), loader.errors.end());
+    if (ok && inspect) inspect(loader.roots);
+    for (GameObject* r : loader.roots) World::current().FreeImmediately(r);
+    return ok;
+}
+
+std::string SceneFile::PrefabNameOf(const GameObject* root) {
+    for (const auto& [name, go] : Cache().assets)
+        if (go == root) return name;
+    return {};
+}
+
 bool SceneFile::LoadText(const std::string& text, const std::string& displayName, Scene* scene,
                          std::vector<GameObject*>& roots, std::vector<std::string>& errors) {
     Json doc;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,13 @@ public:
     static void Activate(const std::vector<GameObject*>& roots);
     // A template object from assets/prefabs, loaded once and kept for the World's lifetime.
     static GameObject* PrefabAsset(const std::string& name, std::string& error);
+    // The name a loaded template was asked for by, or "" for any other object.
+    static std::string PrefabNameOf(const GameObject* root);
+    // Loads a scene (or prefab) file exactly as for play, shows the built roots to `inspect`,
+    // then frees them without running any hook. For checking a content folder.
+    static bool Check(const std::string& path, const std::string& displayName, bool isPrefab,
+                      std::vector<std::string>& errors,
+                      const std::function<void(const std::vector<GameObject*>&)>& inspect = nullptr);
 };
 
 }  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+#include <string>
+
+#include "platform/core/World.h"
+#include "platform/math/Vector3.h"
+
+namespace game {
+
+// Plays the game the way a person does: a tap to start, then joystick deflections toward the
+// next goal. It never moves objects itself.
+class Autoplay final : public engine::WorldSystem {
+public:
+    Autoplay();
+    ~Autoplay() override;
+    Autoplay(const Autoplay&) = delete;
+    Autoplay& operator=(const Autoplay&) = delete;
+
+    void PreUpdate() override;
+
+    // What the bot is doing, for reports and tests.
+    const std::string& goal() const { return goal_; }
+
+private:
+    void Steer(const engine::Vector3& target, float arriveWithin);
+    void Release();
+    void Tap();
+
+    engine::World* world_;
+    std::string goal_ = "start";
+    int frame_ = 0;
+    bool tapped_ = false;
+};
+
+}  // namespace game

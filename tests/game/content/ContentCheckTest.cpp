@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/content/ContentCheck.h"
+#include "platform/core/World.h"
+
+namespace fs = std::filesystem;
+using engine::ContentCheck;
+
+namespace {
+
+const char* kMain = R"({"objects": [{"name": "Core"}]})";
+
+// A throw-away content folder made of {relative path: text}.
+class Folder {
+public:
+    explicit Folder(const std::map<std::string, std::string>& files) {
+        root = fs::temp_directory_path() / ("forecourt-content-" + std::to_string(::getpid()) + "-" + std::to_string(++count_));
+        fs::remove_all(root);
+        for (const auto& [rel, text] : files) {
+            fs::create_directories((root / rel).parent_path());
+            std::ofstream(root / rel) << text;
+        }
+    }
+    ~Folder() { fs::remove_all(root); }
+    fs::path root;
+
+private:
+    static inline int count_ = 0;
+};
+
+std::vector<std::string> Check(const std::map<std::string, std::string>& files) {
+    Folder f(files);
+    std::vector<std::string> errors;
+    bool ok = ContentCheck::Run(f.root.string(), errors);
+    EXPECT_EQ(ok, errors.empty());
+    return errors;
+}
+
+struct BrokenCase {
+    const char* name;
+    std::map<std::string, std::string> files;
+    std::string error;  // the one line expected; a leading '*' matches only the ending
+};
+
+TEST(ContentCheckTest, EachBrokenFolderGivesItsOneLine) {
+    const std::vector<BrokenCase> cases = {
+        {"missing Main", {{"scenes/Level 1.json", kMain}}, "*/scenes/Main.json: missing (every content folder starts with its Main scene)"},
+        {"bad field type",
+         {{"scenes/Main.json", R"({"objects": [{"name": "Cam", "components": [{"type": "Camera", "fieldOfView": "wide"}]}]})"}},
+         "scenes/Main.json: Cam: Camera.fieldOfView: expected a number, got \"wide\""},
+        {"dangling reference",
+         {{"scenes/Main.json", kMain},
+          {"scenes/Level 1.json", R"({"objects": [{"name": "Game", "components": [{"type": "GameManager", "barrel": "Nowhere"}]}]})"}},
+         "scenes/Level 1.json: Game: GameManager.barrel: dangling reference 'Nowhere'"},
+        {"prefab escaping the folder",
+         {{"scenes/Main.json", R"({"objects": [{"prefab": "../outside", "name": "Out"}]})"}},
+         "scenes/Main.json: Out: prefab: prefab '../outside' must be a relative name inside the prefab folder"},
+        {"absolute prefab path",
+         {{"scenes/Main.json", R"({"objects": [{"name": "G", "components": [{"type": "GameManager", "barrel": {"prefab": "/etc/passwd"}}]}]})"}},
+         "scenes/Main.json: G: GameManager.barrel: prefab '/etc/passwd' must be a relative name inside the prefab folder"},
+        {"duplicate save id",
+         {{"scenes/Main.json", kMain},
+          {"scenes/Level 1.json", R"({"objects": [{"name": "A"}, {"name": "B"},
+             {"name": "Db", "components": [{"type": "LevelEntityDatabase", "entities": [
+               {"go": "A", "uniqueId": "pump"}, {"go": "B", "uniqueId": "pump"}]}]}]})"}},
+         "scenes/Level 1.json: Db: LevelEntityDatabase.entities[1].uniqueId: duplicate save id 'pump' (first at Db entities[0])"},
+        {"entity entry without its object",
+         {{"scenes/Main.json", R"({"objects": [{"name": "Db", "components": [{"type": "LevelEntityDatabase",
+             "entities": [{"go": null, "uniqueId": "tank"}]}]}]})"}},
+         "scenes/Main.json: Db: LevelEntityDatabase.entities[0].go: no object for save id 'tank'"},
+        {"broken prefab no scene uses",
+         {{"scenes/Main.json", kMain}, {"prefabs/props/Crate.json", R"({"name": "Crate", "components": [{"type": "Crate"}]})"}},
+         "prefabs/props/Crate.json: Crate: components[0]: unknown component 'Crate'"},
+        {"invalid JSON", {{"scenes/Main.json", "{\"objects\": [\n}"}}, "scenes/Main.json: invalid JSON at line 2, column 1"},
+    };
+    for (const BrokenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> errors = Check(c.files);
+        ASSERT_EQ(errors.size(), 1u) << (errors.empty() ? "" : errors.front());
+        if (c.error[0] == '*') EXPECT_TRUE(errors[0].ends_with(c.error.substr(1))) << errors[0];
+        else EXPECT_EQ(errors[0], c.error);
+    }
+}
+
+TEST(ContentCheckTest, ReportsEveryProblemOfEveryFile) {
+    std::vector<std::string> errors = Check({
+        {"scenes/Main.json", R"({"objects": [{"name": "A", "components": [{"type": "Camera", "depth": true, "isMain": 1}]}]})"},
+        {"scenes/Level 1.json", R"({"objects": [{"name": "B", "colour": 1}]})"},
+        {"prefabs/P.json", R"({"name": "P", "components": [{"type": "Rigidbody", "mass": "heavy"}]})"},
+    });
+    const std::vector<std::string> want = {
+        "scenes/Level 1.json: B: colour: unknown key",
+        "scenes/Main.json: A: Camera.depth: expected a number, got true",
+        "scenes/Main.json: A: Camera.isMain: expected true or false, got 1",
+        "prefabs/P.json: P: Rigidbody.mass: expected a number, got \"heavy\"",
+    };
+    EXPECT_EQ(errors, want);
+}
+
+TEST(ContentCheckTest, ShippedAndFixtureFoldersAreClean) {
+    for (const std::string& root : {std::string(FORECOURT_ASSETS_DIR), std::string(FORECOURT_FIXTURES_DIR "/play")}) {
+        std::vector<std::string> errors;
+        EXPECT_TRUE(ContentCheck::Run(root, errors)) << root << ": " << (errors.empty() ? "" : errors.front());
+    }
+}
+
+TEST(ContentCheckTest, LeavesARunningWorldAsItWas) {
+    engine::World world;
+    size_t before = world.objectCount();
+    std::vector<std::string> errors;
+    EXPECT_TRUE(ContentCheck::Run(FORECOURT_FIXTURES_DIR "/play", errors));
+    // Templates referenced by fields stay cached for the World; nothing else may remain.
+    for (engine::GameObject* go : world.AllObjects(true)) ADD_FAILURE() << "left behind: " << go->name();
+    EXPECT_LE(world.objectCount() - before, 2u);  // props/Barrel and its child
+}
+
+}  // namespace
