@@ -48,6 +48,7 @@ struct PendingFields {
     const Json* fields;
     Scope scope;
     std::string where;  // "file: object path: Type"
+    const char* nameKey = "";  // the key that named the component, not a field
 };
 
 class Loader {
@@ -190,11 +191,13 @@ private:
 
     void AddComponent(GameObject* go, const Json& c, const Scope& scope, const std::string& path, size_t index) {
         std::string where = Where(path) + ": components[" + std::to_string(index) + "]";
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+        // A component whose own field is called "type" names itself with "component" instead.
+        const char* nameKey = c.is_object() && c.contains("component") ? "component" : "type";
+        if (!c.is_object() || !c.contains(nameKey) || !c[nameKey].is_string()) {
             Fail(where, "expected {\"type\": name, fields...}");
             return;
         }
-        std::string typeName = c["type"].get<std::string>();
+        std::string typeName = c[nameKey].get<std::string>();
         const TypeInfo* type = TypeRegistry::Find(typeName);
         if (!type || !type->isComponent) {
             Fail(where, "unknown component '" + typeName + "'");
@@ -205,7 +208,7 @@ private:
             return;
         }
         Component* comp = go->AddComponent(*type);
-        pending_.push_back({comp, type, &c, scope, Where(path) + ": " + typeName});
+        pending_.push_back({comp, type, &c, scope, Where(path) + ": " + typeName, nameKey});
     }
 
     GameObject* BuildInstance(const Json& node, Transform* parent, const Scope& scope, const std::string& parentPath) {
@@ -276,7 +279,7 @@ private:
                     Fail(where + "." + it.key() + "." + ct.key(), "expected an object of fields");
                     continue;
                 }
-                pending_.push_back({comp, type, &ct.value(), scope, Where(targetPath) + ": " + ct.key()});
+                pending_.push_back({comp, type, &ct.value(), scope, Where(targetPath) + ": " + ct.key(), ""});
             }
         }
     }
@@ -307,7 +310,7 @@ private:
             void* self = p.type->cast(p.component);
             for (auto it = p.fields->begin(); it != p.fields->end(); ++it) {
                 const std::string& key = it.key();
-                if (key == "type") continue;
+                if (key == p.nameKey) continue;
                 ctx.where = p.where + "." + key;
                 if (key == "enabled") {
                     bool on = true;

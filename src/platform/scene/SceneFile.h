@@ -16,6 +16,7 @@ class Scene;
 // Prefab file: <object>
 // <object>:    {"name", "tag", "layer", "active", "position", "rotation" (Euler degrees),
 //               "scale", "components": [{"type": "Pump", "enabled": true, <field>: <value>}],
+//               (a component with a field of its own named "type" is named with "component")
 //               "children": [<object>]}
 //           or {"prefab": "vehicles/Car", "name", "position", ..., "children": [...],
 //               "overrides": {"<path in prefab, '' for its root>": {"<Type>": {<field>: <value>}}}}
