@@ -18,8 +18,8 @@ bool ParseNumber(const std::string& text, T& out) {
 std::string HelpText() {
     return "usage: forecourt [options]\n"
            "  --headless         run without a window, on a virtual clock, as fast as possible\n"
-           "  --frames N         stop a headless run after N frames\n"
-           "  --seconds S        stop a headless run after S seconds of game time\n"
+           "  --frames N         stop after N frames\n"
+           "  --seconds S        stop after S seconds of game time\n"
            "  --report           print a JSON summary when the run ends\n"
            "  --data-dir DIR     keep saves in DIR (default $XDG_DATA_HOME/forecourt or ~/.local/share/forecourt)\n"
            "  --assets DIR       play the content folder DIR (default: the game's own assets)\n"
@@ -29,6 +29,8 @@ std::string HelpText() {
            "  --cohort NAME      A/B cohort the publisher SDK reports\n"
            "  --config KEY=VAL   a remote configuration value (repeatable)\n"
            "  --remote-config F  remote configuration values from a JSON file\n"
+           "  --screenshot FILE  windowed: write a PNG of the last frame, then quit\n"
+           "  --font FILE        windowed: the UI font (else $FORECOURT_FONT, else the system's CJK font)\n"
            "  --help             show this text\n";
 }
 
@@ -67,6 +69,12 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
             if (o.dataDir.empty()) return error = "--data-dir needs a folder", false;
         } else if (a == "--input") {
             if (!value(o.inputScript)) return false;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return false;
+            if (o.screenshot.empty()) return error = "--screenshot needs a file name", false;
+        } else if (a == "--font") {
+            if (!value(o.font)) return false;
+            if (o.font.empty()) return error = "--font needs a file", false;
         } else if (a == "--assets") {
             if (!value(o.assetsDir)) return false;
             if (o.assetsDir.empty()) return error = "--assets needs a folder", false;
@@ -75,6 +83,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
             return false;
         }
     }
+    if (o.headless && !o.screenshot.empty()) return error = "--screenshot needs the window; drop --headless", false;
     return true;
 }
 

@@ -16,6 +16,8 @@ struct Options {
     std::string assetsDir;
     std::string inputScript;
     std::optional<int> seed;
+    std::string screenshot;  // windowed: PNG written after the last frame
+    std::string font;        // windowed: the UI font file, ahead of FORECOURT_FONT and the known paths
 };
 
 // Parses argv; on a bad flag returns false with a one-line message.

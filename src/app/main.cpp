@@ -1,13 +1,16 @@
-// forecourt: the game's one binary. Windowed play needs a display; --headless runs the same
+// forecourt: the game's one binary. Windowed play needs a display (or SDL_VIDEODRIVER); --headless runs the same
 // game on a virtual clock for tests, balancing and machines without a screen.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/GameWindow.h"
 #include "app/HeadlessRunner.h"
+#include "app/render/FontLocator.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Random.h"
@@ -46,12 +49,19 @@ int main(int argc, char** argv) {
         std::fputs(app::HelpText().c_str(), stdout);
         return 0;
     }
+    std::unique_ptr<app::GameWindow> window;
     if (!options.headless) {
-        const char* display = std::getenv("DISPLAY");
-        const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        if ((!display || !*display) && (!wayland || !*wayland))
+        auto set = [](const char* name) {
+            const char* v = std::getenv(name);
+            return v && *v;
+        };
+        // SDL_VIDEODRIVER names a driver that needs no display server (offscreen, for tests).
+        if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER"))
             return Fail("no display found; run with --headless to play without a window", 2);
-        return Fail("this build has no window yet; run with --headless", 2);
+        std::string font = app::FontLocator::Find(options.font, std::getenv("FORECOURT_FONT"), app::FontLocator::KnownPaths(), error);
+        if (font.empty()) return Fail(error, 2);
+        window = app::GameWindow::Open(font, error);
+        if (!window) return Fail(error, 1);
     }
 
     std::string dataDir = engine::DataDir::Resolve(options.dataDir);
@@ -80,8 +90,9 @@ int main(int argc, char** argv) {
         if (!engine::SceneManager::SetContentRoot(assets, error)) return Fail(error, 2);
         std::vector<std::string> errors;
         if (!engine::SceneManager::LoadSceneImmediate("Main", &errors)) return 2;
-        code = app::RunHeadless(options);
+        code = window ? window->Run(options) : app::RunHeadless(options);
     }
     engine::PlayerPrefs::SetBackend(nullptr);
+    window.reset();
     return code;
 }
