@@ -30,6 +30,7 @@ std::string HelpText() {
            "  --config KEY=VAL   a remote configuration value (repeatable)\n"
            "  --remote-config F  remote configuration values from a JSON file\n"
            "  --screenshot FILE  windowed: write a PNG of the last frame, then quit\n"
+           "  --quality N        start at graphics preset N (0 lowest .. 5 highest)\n"
            "  --font FILE        windowed: the UI font (else $FORECOURT_FONT, else the system's CJK font)\n"
            "  --help             show this text\n";
 }
@@ -64,6 +65,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
             if (!value(v)) return false;
             if (!ParseNumber(v, s)) return error = "--seed takes a whole number, not '" + v + "'", false;
             o.seed = s;
+        } else if (a == "--quality") {
+            int q = 0;
+            if (!value(v)) return false;
+            if (!ParseNumber(v, q) || q < 0 || q > 5) return error = "--quality takes a preset from 0 to 5, not '" + v + "'", false;
+            o.quality = q;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return false;
             if (o.dataDir.empty()) return error = "--data-dir needs a folder", false;

@@ -16,6 +16,7 @@ struct Options {
     std::string assetsDir;
     std::string inputScript;
     std::optional<int> seed;
+    std::optional<int> quality;  // graphics preset to start at, 0 (lowest) to 5
     std::string screenshot;  // windowed: PNG written after the last frame
     std::string font;        // windowed: the UI font file, ahead of FORECOURT_FONT and the known paths
 };

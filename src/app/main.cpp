@@ -17,6 +17,7 @@
 #include "platform/core/World.h"
 #include "platform/input/InputScriptPlayer.h"
 #include "platform/input/InputSystem.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/sdk/AnalyticsLog.h"
 #include "platform/sdk/Sdk.h"
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
     engine::Application::persistentDataPath = dataDir;
     engine::Application::isHeadless = options.headless;
     if (options.seed) engine::Random::InitState(*options.seed);
+    if (options.quality) engine::QualitySettings::SetQualityLevel(*options.quality);
     std::optional<engine::InputScript> script;
     if (!options.inputScript.empty()) {
         script = engine::InputScript::Load(options.inputScript, error);

@@ -379,10 +379,14 @@ void SceneRenderer::Gather(const engine::Camera& camera) {
         if (dynamic_cast<engine::ParticleSystemRenderer*>(r) || !r->castShadows || r->mesh == engine::EPrimitiveMesh::Plane) continue;
         if (!r->isActiveAndEnabled()) continue;
         const engine::Bounds b = r->bounds();
-        // A soft dark disc on the ground under the object, a bit wider than its footprint.
+        // A soft dark disc on the ground a bit wider than the footprint, pushed away from
+        // the sun by the object's height so it reads as its shadow.
         Instance inst{};
         const Vector3 c = b.center, e = b.extents;
-        CopyMatrix(Matrix4x4::TRS({c.x, 0.015f, c.z}, engine::Quaternion::identity, {e.x * 2.6f, 1.0f, e.z * 2.6f}), inst.model);
+        const float lift = std::max(c.y, 0.0f) / kToSun.y;
+        CopyMatrix(Matrix4x4::TRS({c.x - kToSun.x * lift, 0.015f, c.z - kToSun.z * lift}, engine::Quaternion::identity,
+                                  {e.x * 2.6f, 1.0f, e.z * 2.6f}),
+                   inst.model);
         blobs_.push_back(inst);
     }
     for (engine::Rope* rope : engine::World::current().FindObjectsOfType<engine::Rope>()) {
