@@ -18,8 +18,8 @@ bool ParseNumber(const std::string& text, T& out) {
 std::string HelpText() {
     return "usage: forecourt [options]\n"
            "  --headless         run without a window, on a virtual clock, as fast as possible\n"
-           "  --frames N         stop a headless run after N frames\n"
-           "  --seconds S        stop a headless run after S seconds of game time\n"
+           "  --frames N         stop after N frames\n"
+           "  --seconds S        stop after S seconds of game time\n"
            "  --autoplay         let the bot play, through the same joystick a person uses\n"
            "  --report           print a JSON summary when the run ends\n"
            "  --data-dir DIR     keep saves in DIR (default $XDG_DATA_HOME/forecourt or ~/.local/share/forecourt)\n"
@@ -33,6 +33,9 @@ std::string HelpText() {
            "  --dump FILE        write the live scene as JSON to FILE when the run ends\n"
            "  --list-components  print the component reference (Markdown) and exit\n"
            "  --write-docs FILE  regenerate the component reference inside FILE (docs/content.md) and exit\n"
+           "  --screenshot FILE  windowed: write a PNG of the last frame, then quit\n"
+           "  --quality N        start at graphics preset N (0 lowest .. 5 highest)\n"
+           "  --font FILE        windowed: the UI font (else $FORECOURT_FONT, else the system's CJK font)\n"
            "  --help             show this text\n";
 }
 
@@ -67,11 +70,22 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
             if (!value(v)) return false;
             if (!ParseNumber(v, s)) return error = "--seed takes a whole number, not '" + v + "'", false;
             o.seed = s;
+        } else if (a == "--quality") {
+            int q = 0;
+            if (!value(v)) return false;
+            if (!ParseNumber(v, q) || q < 0 || q > 5) return error = "--quality takes a preset from 0 to 5, not '" + v + "'", false;
+            o.quality = q;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return false;
             if (o.dataDir.empty()) return error = "--data-dir needs a folder", false;
         } else if (a == "--input") {
             if (!value(o.inputScript)) return false;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return false;
+            if (o.screenshot.empty()) return error = "--screenshot needs a file name", false;
+        } else if (a == "--font") {
+            if (!value(o.font)) return false;
+            if (o.font.empty()) return error = "--font needs a file", false;
         } else if (a == "--assets") {
             if (!value(o.assetsDir)) return false;
             if (o.assetsDir.empty()) return error = "--assets needs a folder", false;
@@ -88,6 +102,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
             return false;
         }
     }
+    if (o.headless && !o.screenshot.empty()) return error = "--screenshot needs the window; drop --headless", false;
     return true;
 }
 

@@ -20,6 +20,9 @@ struct Options {
     std::string dumpPath;     // the live scene as JSON when the run ends
     bool listComponents = false;
     std::string writeDocs;    // a document whose component reference is regenerated
+    std::optional<int> quality;  // graphics preset to start at, 0 (lowest) to 5
+    std::string screenshot;  // windowed: PNG written after the last frame
+    std::string font;        // windowed: the UI font file, ahead of FORECOURT_FONT and the known paths
 };
 
 // Parses argv; on a bad flag returns false with a one-line message.

@@ -1,22 +1,26 @@
-// forecourt: the game's one binary. Windowed play needs a display; --headless runs the same
+// forecourt: the game's one binary. Windowed play needs a display (or SDL_VIDEODRIVER); --headless runs the same
 // game on a virtual clock for tests, balancing and machines without a screen.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/GameWindow.h"
 #include "app/HeadlessRunner.h"
 #include "platform/content/ComponentReference.h"
 #include "platform/content/ContentCheck.h"
 #include "bot/Autoplay.h"
+#include "app/render/FontLocator.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/input/InputScriptPlayer.h"
 #include "platform/input/InputSystem.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/sdk/AnalyticsLog.h"
 #include "platform/sdk/Sdk.h"
@@ -65,12 +69,19 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    std::unique_ptr<app::GameWindow> window;
     if (!options.headless) {
-        const char* display = std::getenv("DISPLAY");
-        const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        if ((!display || !*display) && (!wayland || !*wayland))
+        auto set = [](const char* name) {
+            const char* v = std::getenv(name);
+            return v && *v;
+        };
+        // SDL_VIDEODRIVER names a driver that needs no display server (offscreen, for tests).
+        if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER"))
             return Fail("no display found; run with --headless to play without a window", 2);
-        return Fail("this build has no window yet; run with --headless", 2);
+        std::string font = app::FontLocator::Find(options.font, std::getenv("FORECOURT_FONT"), app::FontLocator::KnownPaths(), error);
+        if (font.empty()) return Fail(error, 2);
+        window = app::GameWindow::Open(font, error);
+        if (!window) return Fail(error, 1);
     }
 
     std::string dataDir = engine::DataDir::Resolve(options.dataDir);
@@ -81,6 +92,7 @@ int main(int argc, char** argv) {
     engine::Application::persistentDataPath = dataDir;
     engine::Application::isHeadless = options.headless;
     if (options.seed) engine::Random::InitState(*options.seed);
+    if (options.quality) engine::QualitySettings::SetQualityLevel(*options.quality);
     std::optional<engine::InputScript> script;
     if (!options.inputScript.empty()) {
         script = engine::InputScript::Load(options.inputScript, error);
@@ -100,8 +112,9 @@ int main(int argc, char** argv) {
         if (!engine::SceneManager::SetContentRoot(assets, error)) return Fail(error, 2);
         std::vector<std::string> errors;
         if (!engine::SceneManager::LoadSceneImmediate("Main", &errors)) return 2;
-        code = app::RunHeadless(options);
+        code = window ? window->Run(options) : app::RunHeadless(options);
     }
     engine::PlayerPrefs::SetBackend(nullptr);
+    window.reset();
     return code;
 }

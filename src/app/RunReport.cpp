@@ -1,0 +1,58 @@
+#include "app/RunReport.h"
+
+#include <algorithm>
+
+#include "core/GameManager.h"
+#include "persistence/Profile.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
+
+namespace app {
+
+engine::Json FrameStats::ToJson() const {
+    engine::Json j = engine::Json::object();
+    if (ms.empty()) return j;
+    std::vector<double> sorted = ms;
+    std::sort(sorted.begin(), sorted.end());
+    double sum = 0;
+    for (double v : sorted) sum += v;
+    auto pct = [&](double p) { return sorted[std::min(sorted.size() - 1, static_cast<size_t>(p * (sorted.size() - 1) + 0.5))]; };
+    j["mean"] = sum / static_cast<double>(sorted.size());
+    j["p50"] = pct(0.50);
+    j["p99"] = pct(0.99);
+    j["max"] = sorted.back();
+    return j;
+}
+
+engine::Json GameSummary() {
+    engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    engine::Json game = engine::Json::object();
+    game["scene"] = scene ? scene->name : "";
+    if (game::Profile::HasInstance()) {
+        game::Profile& p = game::Profile::instance();
+        game["level"] = p.level;
+        game["dollars"] = p.dollars;
+        game["dollarsEarned"] = game::Profile::earnedThisRun;
+        if (game::LevelCache* c = p.levelCache()) {
+            const game::LevelStatistics& s = c->statistics;
+            game["statistics"] = {{"vehiclesFilledUp", s.vehiclesFilledUp}, {"oilTanksFilledUp", s.oilTanksFilledUp},
+                                  {"vipVehiclesFilledUp", s.vipVehiclesFilledUp}, {"dieselVehiclesFilledUp", s.dieselVehiclesFilledUp},
+                                  {"totalUpgrades", s.totalUpgrades}, {"gasKiosksBuilt", s.gasKiosksBuilt},
+                                  {"oilTanksBuilt", s.oilTanksBuilt}, {"billboardAdCampaigns", s.billboardAdCampaigns},
+                                  {"helicoptersFilledUp", s.helicoptersFilledUp}, {"airplanesFilledUp", s.airplanesFilledUp}};
+        }
+    }
+    if (game::GameManager* gm = game::GameManager::singleton.get())
+        game["state"] = *EnumTableOf(static_cast<game::EGameState*>(nullptr)).NameOf(static_cast<int>(gm->state));
+    return game;
+}
+
+engine::Json RunReport(engine::Json game, int64_t frames, double gameSeconds, bool interrupted, engine::Json frameMs) {
+    game["frames"] = frames;
+    game["gameSeconds"] = gameSeconds;
+    game["interrupted"] = interrupted;
+    game["frameMs"] = std::move(frameMs);
+    return game;
+}
+
+}  // namespace app

@@ -1,0 +1,65 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "app/render/GlProgram.h"
+#include "app/render/IconAtlas.h"
+#include "platform/math/Color.h"
+#include "platform/ui/Rect.h"
+
+namespace engine {
+class Canvas;
+class GameObject;
+class Image;
+class Text;
+}  // namespace engine
+
+namespace app {
+
+class GlFont;
+
+// One UI vertex: screen pixels, texture point, colour, and which mask it reads (0 icons,
+// 1 glyphs).
+struct UiVertex {
+    float x, y, u, v;
+    float r, g, b, a;
+    float page;
+};
+
+// Builds the overlay of every enabled canvas, lowest sortingOrder first: images (plain,
+// icon sprites, filled), texts with rich-text colours, buttons in their hover, pressed and
+// disabled looks, and the joystick's base and knob. The geometry is plain data, so tests
+// can inspect it without a GPU; Draw sends it in one call.
+class UiRenderer {
+public:
+    explicit UiRenderer(GlFont& font);
+
+    bool Init(std::string& error);
+    // Fills vertices() from the scene as it is now (texts' code points get packed first).
+    void Build();
+    void Draw(int width, int height);
+    const std::vector<UiVertex>& vertices() const { return vertices_; }
+
+    // The quads of an image's visible part (fillAmount cuts Filled images).
+    void AddImage(const engine::Image& image, engine::Rect rect, engine::Color color);
+    void AddText(const engine::Text& text, engine::Rect rect, engine::Color color);
+
+private:
+    void AddCanvas(const engine::Canvas& canvas);
+    void AddObject(const engine::GameObject& go, bool greyed, const engine::Canvas& canvas);
+    void Quad(engine::Rect r, IconRect uv, engine::Color c, float page);
+    void Triangle(const float (*p)[2], engine::Rect rect, IconRect uv, engine::Color c);
+    void SlicedRoundedSquare(engine::Rect r, engine::Color c);
+    void Filled(const engine::Image& image, engine::Rect rect, IconRect uv, engine::Color c);
+
+    GlFont& font_;
+    IconAtlas icons_;
+    GlMaskTexture iconTexture_;
+    GlProgram program_;
+    GLuint vao_ = 0, vbo_ = 0;
+    std::vector<UiVertex> vertices_;
+};
+
+}  // namespace app

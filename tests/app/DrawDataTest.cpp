@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/input/SdlInput.h"
+#include "app/render/GlFont.h"
+#include "app/render/IconAtlas.h"
+#include "app/render/PrimitiveMeshes.h"
+#include "app/render/UiRenderer.h"
+#include "platform/ui/Image.h"
+
+namespace app {
+namespace {
+
+TEST(IconAtlas, SpriteNamesPickIcons) {
+    struct Case {
+        const char* name;
+        EIcon icon;
+    } cases[] = {{"", EIcon::Solid},           {"icon_coin", EIcon::Coin},    {"Money", EIcon::Coin},
+                 {"oil_barrel", EIcon::Barrel}, {"bolt", EIcon::Bolt},         {"FuelDrop", EIcon::Drop},
+                 {"upgrade", EIcon::Wrench},    {"staff", EIcon::Person},      {"star_gold", EIcon::Star},
+                 {"arrow_up", EIcon::Arrow},    {"btn_close", EIcon::RoundedSquare}};
+    for (const Case& c : cases) EXPECT_EQ(IconAtlas::IconFor(c.name), c.icon) << c.name;
+}
+
+TEST(IconAtlas, IconsAreDrawnInsideTheirCells) {
+    IconAtlas atlas;
+    const int mid = IconAtlas::kCell / 2, edge = 1;
+    for (int i = 1; i < static_cast<int>(EIcon::Count); ++i) {
+        const auto icon = static_cast<EIcon>(i);
+        int covered = 0;
+        for (int y = 0; y < IconAtlas::kCell; ++y)
+            for (int x = 0; x < IconAtlas::kCell; ++x) covered += atlas.CoverageAt(icon, x, y) > 128;
+        EXPECT_GT(covered, IconAtlas::kCell * IconAtlas::kCell / 8) << i;  // something is drawn
+        EXPECT_EQ(atlas.CoverageAt(icon, edge, edge), 0) << i;            // the corner stays clear
+    }
+    EXPECT_EQ(atlas.CoverageAt(EIcon::Solid, mid, mid), 255);
+    EXPECT_EQ(atlas.CoverageAt(EIcon::Coin, mid, mid + 10), 255);  // the raised bar
+}
+
+TEST(PrimitiveMeshes, FillTheUnitShapesWithUnitNormals) {
+    using engine::EPrimitiveMesh;
+    for (int i = 0; i < 6; ++i) {
+        const auto kind = static_cast<EPrimitiveMesh>(i);
+        const MeshData m = BuildPrimitive(kind);
+        ASSERT_GT(m.indices.size(), 0u) << i;
+        ASSERT_EQ(m.indices.size() % 3, 0u);
+        float lo[3] = {1e9f, 1e9f, 1e9f}, hi[3] = {-1e9f, -1e9f, -1e9f};
+        for (size_t v = 0; v < m.vertexCount(); ++v) {
+            const float* p = &m.vertices[v * 6];
+            for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], p[k]), hi[k] = std::max(hi[k], p[k]);
+            EXPECT_NEAR(std::sqrt(p[3] * p[3] + p[4] * p[4] + p[5] * p[5]), 1.0f, 1e-4f) << i;
+        }
+        for (uint32_t idx : m.indices) ASSERT_LT(idx, m.vertexCount());
+        const float wantY = kind == EPrimitiveMesh::Plane ? 0.0f : 0.5f;
+        EXPECT_NEAR(hi[1], wantY, 1e-4f) << i;
+        EXPECT_NEAR(lo[1], -wantY, 1e-4f) << i;
+        EXPECT_NEAR(hi[0], 0.5f, 1e-4f) << i;
+        EXPECT_NEAR(lo[2], -0.5f, 0.02f) << i;
+    }
+}
+
+// Area covered by the UI triangles, in pixels.
+float Area(const std::vector<UiVertex>& v) {
+    float area = 0;
+    for (size_t i = 0; i + 2 < v.size(); i += 3)
+        area += std::fabs((v[i + 1].x - v[i].x) * (v[i + 2].y - v[i].y) - (v[i + 2].x - v[i].x) * (v[i + 1].y - v[i].y)) * 0.5f;
+    return area;
+}
+
+TEST(UiRenderer, FilledImagesCoverTheirFillAmount) {
+    GlFont font;  // no GPU needed to build geometry
+    UiRenderer ui(font);
+    engine::Image image;
+    image.type = engine::ImageType::Filled;
+    const engine::Rect rect{10, 20, 200, 100};
+    struct Case {
+        engine::FillMethod method;
+        int origin;
+        float fill;
+    } cases[] = {{engine::FillMethod::Horizontal, 0, 0.3f}, {engine::FillMethod::Horizontal, 1, 0.3f},
+                 {engine::FillMethod::Vertical, 0, 0.5f},   {engine::FillMethod::Radial360, 0, 0.25f},
+                 {engine::FillMethod::Radial360, 2, 0.8f},  {engine::FillMethod::Radial90, 0, 0.5f},
+                 {engine::FillMethod::Radial180, 1, 0.5f}};
+    for (const Case& c : cases) {
+        image.fillMethod = c.method;
+        image.fillOrigin = c.origin;
+        image.fillAmount = c.fill;
+        UiRenderer fresh(font);
+        fresh.AddImage(image, rect, engine::Color::white);
+        // Radial sweeps cut a square by angle, not by area, except where symmetric; allow slack.
+        const float tolerance = c.method == engine::FillMethod::Horizontal || c.method == engine::FillMethod::Vertical ? 0.5f : 0.07f * 20000.0f;
+        EXPECT_NEAR(Area(fresh.vertices()), c.fill * 20000.0f, tolerance) << static_cast<int>(c.method) << " " << c.origin;
+        for (const UiVertex& v : fresh.vertices()) {
+            EXPECT_GE(v.x, rect.x - 0.01f);
+            EXPECT_LE(v.x, rect.x + rect.width + 0.01f);
+        }
+    }
+    // Horizontal from the right keeps the right-hand part.
+    image.fillMethod = engine::FillMethod::Horizontal;
+    image.fillOrigin = 1;
+    image.fillAmount = 0.3f;
+    ui.AddImage(image, rect, engine::Color::white);
+    for (const UiVertex& v : ui.vertices()) EXPECT_GE(v.x, rect.x + 0.7f * rect.width - 0.01f);
+}
+
+TEST(SdlInput, KeysMapToKeyCodes) {
+    using engine::KeyCode;
+    struct Case {
+        SDL_Scancode sdl;
+        KeyCode key;
+    } cases[] = {{SDL_SCANCODE_A, KeyCode::A},           {SDL_SCANCODE_Z, KeyCode::Z},
+                 {SDL_SCANCODE_0, KeyCode::Alpha0},      {SDL_SCANCODE_9, KeyCode::Alpha9},
+                 {SDL_SCANCODE_ESCAPE, KeyCode::Escape}, {SDL_SCANCODE_AC_BACK, KeyCode::Escape},
+                 {SDL_SCANCODE_F12, KeyCode::F12},       {SDL_SCANCODE_LEFT, KeyCode::LeftArrow},
+                 {SDL_SCANCODE_SPACE, KeyCode::Space},   {SDL_SCANCODE_CAPSLOCK, KeyCode::None}};
+    for (const Case& c : cases) EXPECT_EQ(SdlInput::KeyFor(c.sdl), c.key) << SDL_GetScancodeName(c.sdl);
+}
+
+}  // namespace
+}  // namespace app
