@@ -1,7 +1,15 @@
 #include "bot/Autoplay.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "core/GameManager.h"
 #include "economy/MoneyPile.h"
+#include "fuel/Pistol.h"
+#include "fuel/Pump.h"
+#include "fuel/PumpPlayerLocation.h"
+#include "traffic/BaseVehicle.h"
+#include "traffic/VehiclePath.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Joystick.h"
@@ -43,6 +51,19 @@ void Autoplay::Steer(const Vector3& target, float arriveWithin) {
 
 void Autoplay::PreUpdate() {
     ++frame_;
+    static const bool trace = std::getenv("FORECOURT_BOT_TRACE") != nullptr;
+    if (trace && frame_ % 60 == 0)
+        if (Player* p = Player::singleton.get()) {
+            Vector3 at = p->transform().position();
+            std::fprintf(stderr, "bot %6d %-18s player (%.1f, %.1f, %.1f) nozzle %s\n", frame_, goal_.c_str(), at.x, at.y, at.z,
+                         p->GetCurrentPistol() ? "yes" : "no");
+            if (GameManager* g = GameManager::singleton.get()) std::fprintf(stderr, "    oil %d tanks %zu\n", g->oilAmount, g->containers.size());
+            for (BaseVehicle* v : world_->FindObjectsOfType<BaseVehicle>()) {
+                Vector3 vp = v->transform().position();
+                std::fprintf(stderr, "    vehicle %s at (%.1f, %.1f) pump %s\n", v->gameObject().name().c_str(), vp.x, vp.z,
+                             v->currentPump ? v->currentPump->gameObject().name().c_str() : "-");
+            }
+        }
     GameManager* gm = GameManager::singleton.get();
     if (!gm || !Player::singleton) return;
     if (gm->IsWaiting()) {
@@ -63,8 +84,54 @@ void Autoplay::PreUpdate() {
         Steer(pile->transform().position(), 0.2f);
         return;
     }
+    if (ServeVehicles(*gm)) return;
     goal_ = "idle";
     Release();
+}
+
+// Takes a nozzle to the car waiting at its pump. The pump body stands between its pickup pad
+// and the lane, so carried nozzles go round it by a point beside the pump.
+bool Autoplay::ServeVehicles(GameManager& gm) {
+    Player* p = Player::singleton.get();
+    if (Pistol* carried = p->GetCurrentPistol()) {
+        Pump* pump = carried->pump.get();
+        BaseVehicle* v = pump ? pump->currentVehicle.get() : nullptr;
+        if (!pump || !v) {
+            goal_ = "wait with nozzle";
+            Release();
+            return true;
+        }
+        goal_ = "plug nozzle";
+        Vector3 pumpAt = pump->transform().position();
+        Vector3 side = pumpAt + pump->transform().right() * 1.6f;
+        Vector3 at = p->transform().position();
+        bool pastPump = Vector3::Dot(at - pumpAt, v->transform().position() - pumpAt) > 0.5f;
+        Steer(pastPump ? v->transform().position() : Vector3(side.x, 0, side.z) + (v->transform().position() - pumpAt).normalized() * 1.2f, 0.3f);
+        return true;
+    }
+    for (const auto& path : gm.paths) {
+        if (!path) continue;
+        for (const auto& pumpRef : path->pumps) {
+            Pump* pump = pumpRef.get();
+            if (!pump || !pump->gameObject().activeInHierarchy() || Pump::IsEmpty()) continue;
+            BaseVehicle* v = pump->currentVehicle.get();
+            if (!v || !pump->IsPistolInPlace() || pump->GetAttachedVehicleToPistol()) continue;
+            PumpPlayerLocation* pad = pump->GetPlayerLocation();
+            if (!pad) continue;
+            goal_ = "take nozzle";
+            Vector3 padAt = pad->transform().position();
+            // Standing on the pad from earlier does not count: step off and on again.
+            if (Vector3::Distance(p->transform().position(), padAt) < 0.3f && ++onPadFrames_ > 30) {
+                Steer(padAt + Vector3(0, 0, 2.5f), 0.1f);
+                if (onPadFrames_ > 60) onPadFrames_ = 0;
+                return true;
+            }
+            Steer(padAt, 0.15f);
+            return true;
+        }
+    }
+    onPadFrames_ = 0;
+    return false;
 }
 
 }  // namespace game

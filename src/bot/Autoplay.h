@@ -6,6 +6,8 @@
 
 namespace game {
 
+class GameManager;
+
 // Plays the game the way a person does: a tap to start, then joystick deflections toward the
 // next goal. It never moves objects itself.
 class Autoplay final : public engine::WorldSystem {
@@ -24,11 +26,13 @@ private:
     void Steer(const engine::Vector3& target, float arriveWithin);
     void Release();
     void Tap();
+    bool ServeVehicles(GameManager& gm);
 
     engine::World* world_;
     std::string goal_ = "start";
     int frame_ = 0;
     bool tapped_ = false;
+    int onPadFrames_ = 0;
 };
 
 }  // namespace game

@@ -91,7 +91,12 @@ BaseVehicle* BaseVehiclePath::SpawnVehicle() {
     return v;
 }
 
+void BaseVehiclePath::SpawnInitialVehicle() {
+    if (!hasSpawnedInitialVehicle) SpawnVehicle();
+}
+
 FORECOURT_TYPE(BaseVehiclePath, engine::Behaviour) {
+    t.Method("SpawnInitialVehicle", &BaseVehiclePath::SpawnInitialVehicle);
     t.Field("vehicleType", &BaseVehiclePath::vehicleType);
     t.Field("spawnLocation", &BaseVehiclePath::spawnLocation);
     t.Field("initialSpawnLocation", &BaseVehiclePath::initialSpawnLocation);

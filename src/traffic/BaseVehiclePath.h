@@ -28,6 +28,8 @@ public:
     void Awake() override;
 
     BaseVehicle* SpawnVehicle();
+    // Sends the lane's very first vehicle (a built pump does this); later calls do nothing.
+    void SpawnInitialVehicle();
     void AddToQueue() { ++queueCount; }
     void RemoveFromQueue() {
         if (queueCount > 0) --queueCount;

@@ -1,0 +1,72 @@
+// The first level's content, played by the bot through the joystick, as `--autoplay` does.
+#include <gtest/gtest.h>
+
+#include "bot/Autoplay.h"
+#include "core/GameManager.h"
+#include "oil/Container.h"
+#include "persistence/Profile.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/input/InputSystem.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/store/MemoryPrefsBackend.h"
+#include "platform/store/PlayerPrefs.h"
+
+using namespace game;
+
+namespace {
+
+class Level1Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Debug::SetEcho(false);
+        engine::Random::InitState(3);
+        Profile::earnedThisRun = 0;
+        std::string error;
+        ASSERT_TRUE(engine::SceneManager::SetContentRoot(FORECOURT_ASSETS_DIR, error)) << error;
+        engine::PlayerPrefs::SetBackend(std::make_unique<engine::MemoryPrefsBackend>());
+        ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate("Main"));
+    }
+    void TearDown() override {
+        Profile::Flush();
+        engine::PlayerPrefs::SetBackend(nullptr);
+        engine::Debug::SetEcho(true);
+    }
+    engine::World world;
+    engine::InputSystem input;
+};
+
+TEST_F(Level1Test, EachBotFillUpPaysAndDrawsExactlyItsArithmetic) {
+    Autoplay bot;
+    world.RunFrames(5);
+    ASSERT_EQ(engine::SceneManager::GetActiveScene()->name, "Level 1");
+    Container* tank = world.FindObjectOfType<Container>();
+    ASSERT_NE(tank, nullptr);
+    const float fullTank = tank->amount;
+
+    // A regular car: 100 - 5 units at 0.6 is 57, accrued over 101 steps, paid in 4-dollar bills;
+    // until a tank has ever been full each step draws 0.4.
+    const int billsPerFillUp = 56;
+    const float oilPerFillUp = 101 * 0.4f;
+    std::vector<float> tankAfter;
+    std::vector<long long> earnedAfter;
+    int seen = 0;
+    for (int frame = 0; frame < 60 * 150 && seen < 2; ++frame) {
+        world.Step(1 / 60.0f);
+        int filled = Profile::instance().levelCache()->statistics.vehiclesFilledUp;
+        if (filled > seen) {
+            seen = filled;
+            tankAfter.push_back(tank->amount);
+            world.RunSeconds(2.5f);  // every bill of the payment reaches the player
+            earnedAfter.push_back(Profile::earnedThisRun);
+        }
+    }
+    ASSERT_EQ(seen, 2) << "the bot serves two cars before the tank runs dry";
+    EXPECT_NEAR(tankAfter[0], fullTank - oilPerFillUp, 1e-3f);
+    EXPECT_NEAR(tankAfter[1], fullTank - 2 * oilPerFillUp, 1e-3f);
+    EXPECT_EQ(earnedAfter[1] - earnedAfter[0], billsPerFillUp);
+    EXPECT_GE(earnedAfter[0], 100 + billsPerFillUp) << "the money pile and the first payment";
+}
+
+}  // namespace
