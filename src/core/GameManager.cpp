@@ -5,6 +5,8 @@
 #include "core/Level.h"
 #include "core/SoundManager.h"
 #include "fuel/Pump.h"
+#include "oil/Barrel.h"
+#include "player/CameraTravelManager.h"
 #include "oil/Container.h"
 #include "persistence/Profile.h"
 #include "platform/reflect/Json.h"
@@ -155,8 +157,26 @@ void GameManager::QueuePathsForVip() {
         if (p) p->isQueuedVipVehicle = true;
 }
 
+Barrel* GameManager::GetReplaceableBarrel() const {
+    for (const auto& b : barrels)
+        if (b && !b->isReserved && !b->isActive) return b.get();
+    return nullptr;
+}
+
+std::vector<Barrel*> GameManager::GetPickableBarrels() const {
+    std::vector<Barrel*> out;
+    for (const auto& b : barrels)
+        if (b && b->isActive) out.push_back(b.get());
+    return out;
+}
+
+int GameManager::GetActiveBarrelCount() const {
+    return static_cast<int>(std::count_if(barrels.begin(), barrels.end(), [](const auto& b) { return b && b->isActive; }));
+}
+
 FORECOURT_TYPE(GameManager, engine::Behaviour) {
     t.Field("paths", &GameManager::paths);
+    t.Field("cameraTravelManager", &GameManager::cameraTravelManager);
     t.Field("barrel", &GameManager::barrel);
     t.Field("tipMoney", &GameManager::tipMoney);
     t.Field("containerFullFx", &GameManager::containerFullFx);

@@ -10,6 +10,8 @@
 
 namespace game {
 
+class Barrel;
+class CameraTravelManager;
 class Pump;
 class VehiclePath;
 
@@ -89,6 +91,15 @@ public:
     bool HasEveryPathActivePump() const;
     // Makes every lane's next vehicle a VIP.
     void QueuePathsForVip();
+
+    // The level's camera tours and barrel pile places; places add themselves and are
+    // replaced when destroyed.
+    engine::Ref<CameraTravelManager> cameraTravelManager;
+    std::vector<engine::Ref<Barrel>> barrels;
+    // First place that is neither reserved nor holding a barrel.
+    Barrel* GetReplaceableBarrel() const;
+    std::vector<Barrel*> GetPickableBarrels() const;
+    int GetActiveBarrelCount() const;
 
     // Seam to the HUD: asks whether the timed cash reward is due (set by the HUD).
     static inline std::function<void()> onCheckShowTuHao;

@@ -6,6 +6,11 @@
 #include "core/Observer.h"
 #include "persistence/Profile.h"
 #include "platform/reflect/TypeRegistry.h"
+#include "oil/Barrel.h"
+#include "oil/BarrelContainer.h"
+#include "oil/BarrelPlaceholder.h"
+#include "oil/Barrels.h"
+#include "player/CameraTravelManager.h"
 #include "traffic/BaseVehicle.h"
 
 namespace game {
@@ -59,8 +64,13 @@ void Level::EnableRushHour() {
 }
 
 void Level::OnOilTanksEmpty() {
-    // The truck's barrels and the tank tour join with the oil loop.
-    if (GameManager* gm = GameManager::singleton.get()) gm->EmptyAllContainers();
+    if (barrels) barrels->gameObject().SetActive(true);
+    GameManager* gm = GameManager::singleton.get();
+    if (!gm) return;
+    if (CameraTravelManager* travels = gm->cameraTravelManager.get()) travels->Trigger(ECameraTravelType::OilTanks);
+    gm->EmptyAllContainers();
+    for (auto& b : gm->barrels)
+        if (b) b->isActive = true;
 }
 
 bool Level::CanFillupContainers() const {
@@ -75,6 +85,10 @@ FORECOURT_TYPE(Level, engine::Behaviour) {
     t.Field("database", &Level::database);
     t.Field("terrain", &Level::terrain);
     t.Field("vehicleLayer", &Level::vehicleLayer).Doc("layer mask");
+    t.Field("barrel", &Level::barrel);
+    t.Field("barrelPlaceholder", &Level::barrelPlaceholder);
+    t.Field("barrelContainer", &Level::barrelContainer);
+    t.Field("barrels", &Level::barrels);
     t.Field("useElectricPower", &Level::useElectricPower);
     t.Field("useJetFuel", &Level::useJetFuel);
     t.Field("gasPricePerLiter", &Level::gasPricePerLiter).Unit("dollars per unit");

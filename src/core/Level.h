@@ -11,6 +11,10 @@
 namespace game {
 
 class BaseVehicle;
+class Barrel;
+class BarrelContainer;
+class BarrelPlaceholder;
+class Barrels;
 class Observer;
 
 struct LevelQuestBatch {
@@ -26,6 +30,10 @@ public:
     engine::Ref<LevelEntityDatabase> database;
     engine::Ref<engine::GameObject> terrain;
     int vehicleLayer = 0;  // layer mask searched for vehicles near a pump
+    engine::Ref<Barrel> barrel;
+    engine::Ref<BarrelPlaceholder> barrelPlaceholder;  // template of a flying barrel
+    engine::Ref<BarrelContainer> barrelContainer;      // template of a barrel landed on a tank
+    engine::Ref<Barrels> barrels;                      // the truck's pile
     bool useElectricPower = false;
     bool useJetFuel = false;
     float gasPricePerLiter = 0.6f;

@@ -5,6 +5,11 @@
 
 #include "core/GameManager.h"
 #include "core/Level.h"
+#include "oil/BarrelContainer.h"
+#include "oil/BarrelDropOffArea.h"
+#include "oil/BarrelPlaceholder.h"
+#include "player/EntityBackpack.h"
+#include "player/Player.h"
 #include "persistence/Profile.h"
 #include "platform/core/Time.h"
 #include "platform/reflect/Instantiate.h"
@@ -42,7 +47,32 @@ void Container::Start() {
     Register();  // in case the game manager woke after this tank
     if (Level* level = Level::singleton.get(); level && level->database) uniqueId = level->database->GetId(&gameObject());
     Load();
-    // The repeating barrel throw joins with the drop-off areas.
+    InvokeRepeating("ThrowBarrel", [this] { ThrowBarrel(); }, 0.0f, barrelThrowInterval);
+}
+
+void Container::ThrowBarrel() {
+    BarrelPlaceholder* place = dropOffArea ? dropOffArea->GetProcessableBarrel() : nullptr;
+    if (!place || IsFull() || !barrelLocation) return;
+    BarrelDropOffArea::SetWaiting(*place, false);
+    place->gameObject().SetActive(false);
+    BarrelPlaceholder* flight = BarrelPlaceholder::Spawn(place->transform().position(), place->transform().rotation(), *barrelLocation, 0.3f);
+    if (!flight) return;
+    engine::Ref<Container> self(this);
+    engine::Ref<BarrelPlaceholder> from(place);
+    flight->callback = [self, from] {
+        Container* tank = self.get();
+        Level* level = Level::singleton.get();
+        if (!tank || !tank->barrelLocation || !level || !level->barrelContainer) return;
+        engine::Transform& at = *tank->barrelLocation;
+        BarrelContainer* landed = engine::Instantiate(*level->barrelContainer, at.position(), at.rotation());
+        if (!landed) return;
+        landed->gameObject().SetActive(true);
+        landed->destination = tank->barrelDestination;
+        landed->container = tank;
+        // Whoever dropped the barrel last on that place decides what it is worth.
+        landed->isOwnedByAssistant = from && from->isOwnedByAssistant;
+    };
+    flight->FireAtPoint(barrelLocation->position());
 }
 
 void Container::Load() {
@@ -106,16 +136,23 @@ void Container::Update() {
         textAmount->text = IsFull() ? "已满" : std::to_string(percent) + "%";
     }
     if (imageForeground) imageForeground->color = GetColor();
-    // The drop-off arrow joins with the drop-off areas and the backpack.
-    if (arrow) arrow->SetActive(false);
+    if (arrow) {
+        Player* player = Player::singleton.get();
+        EntityBackpack* backpack = player ? player->backpack.get() : nullptr;
+        arrow->SetActive(dropOffArea && dropOffArea->GetAvailableBarrelLocation() && backpack && !backpack->IsEmpty());
+    }
     if (p.hasFilledUpTank)
         for (auto& o : activatedObjectsAfterFirstFillup)
             if (o) o->SetActive(true);
 }
 
 void Container::LateUpdate() {
-    // The waiting-barrel count joins with the drop-off areas.
-    if (barrelAmountParent) barrelAmountParent->SetActive(false);
+    const int waiting = dropOffArea ? dropOffArea->GetProcessableBarrelCount() : 0;
+    if (barrelAmountParent) barrelAmountParent->SetActive(waiting > 0);
+    if (textBarrelAmount) {
+        LevelCache* cache = Profile::instance().levelCache();
+        textBarrelAmount->text = std::to_string(waiting) + "/" + std::to_string(cache ? cache->maxPlayerBackpackSize : 4);
+    }
     if (engine::Camera* cam = engine::Camera::main()) {
         engine::Vector3 f = cam->transform().forward();
         if (graphics) graphics->transform().SetForward(f);
@@ -141,6 +178,7 @@ FORECOURT_TYPE(ContainerFloor, engine::Behaviour) {
 FORECOURT_TYPE(Container, engine::Behaviour) {
     t.Field("renderer", &Container::renderer);
     t.Field("graphics", &Container::graphics);
+    t.Field("dropOffArea", &Container::dropOffArea);
     t.Field("barrelLocation", &Container::barrelLocation);
     t.Field("barrelDestination", &Container::barrelDestination);
     t.Field("assistantDestination", &Container::assistantDestination);

@@ -13,6 +13,7 @@
 
 namespace game {
 
+class BarrelDropOffArea;
 class Container;
 
 // One floor model of a tank, coloured like the tank's bar.
@@ -30,6 +31,7 @@ class Container : public engine::Behaviour, public ICacheEntity {
 public:
     engine::Ref<engine::Renderer> renderer;
     engine::Ref<engine::GameObject> graphics;
+    engine::Ref<BarrelDropOffArea> dropOffArea;
     engine::Ref<engine::Transform> barrelLocation;
     engine::Ref<engine::Transform> barrelDestination;
     engine::Ref<engine::Transform> assistantDestination;
@@ -65,6 +67,7 @@ public:
     static bool SortByFuel(const Container* a, const Container* b) { return a->amount < b->amount; }
     // The level's tank size, read afresh: 100 plus 10 per extra floor.
     static float Capacity();
+    static constexpr float barrelThrowInterval = 0.7f;
 
     void Save() override;
     void Load() override;
@@ -72,6 +75,8 @@ public:
 
 private:
     void Register();
+    // Throws the top waiting barrel of the drop-off area in, unless the tank is full.
+    void ThrowBarrel();
     std::string uniqueId;
 };
 

@@ -4,7 +4,10 @@
 
 #include "core/Level.h"
 #include "persistence/Profile.h"
+#include "player/EntityBackpack.h"
 #include "player/PlayerAnimation.h"
+#include "player/PlayerInteraction.h"
+#include "player/PlayerLook.h"
 #include "player/PlayerController.h"
 #include "platform/core/Time.h"
 #include "platform/reflect/TypeRegistry.h"
@@ -51,13 +54,21 @@ void Player::Update() {
             if (w) w->Rotate(engine::Vector3(0, 0, 20));
 }
 
+std::vector<engine::Ref<BarrelDropOffArea>>& Player::GetDropOffAreas() {
+    // Without an interaction component the player stands in no area that counts.
+    static std::vector<engine::Ref<BarrelDropOffArea>> none;
+    if (PlayerInteraction* i = interaction.get()) return i->dropOffAreas;
+    none.clear();
+    return none;
+}
+
 engine::Vector3 Player::MoneyPoint() const {
     return moneySpawnLocation ? moneySpawnLocation->position() : transform().position();
 }
 
 void Player::OnTriggerEnter(engine::Collider& other) {
     if (!other.CompareTag(engine::ETag::FillupArea)) return;
-    // The backpack's animated reset joins with the backpack.
+    if (EntityBackpack* b = backpack.get()) b->OnAnimatedReset();
     currentFillupArea = &other.gameObject();
 }
 
@@ -69,6 +80,9 @@ FORECOURT_TYPE(Player, engine::Behaviour) {
     t.Field("controller", &Player::controller);
     t.Field("animation", &Player::animation);
     t.Field("rigidbody", &Player::rigidbody);
+    t.Field("interaction", &Player::interaction);
+    t.Field("look", &Player::look);
+    t.Field("backpack", &Player::backpack);
     t.Field("pumpHandLocation", &Player::pumpHandLocation);
     t.Field("plugHandLocation", &Player::plugHandLocation);
     t.Field("collider", &Player::collider);

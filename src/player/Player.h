@@ -3,6 +3,7 @@
 
 #include "fuel/IPumpLocationEntity.h"
 #include "fuel/Pistol.h"
+#include "oil/IOilLocationEntity.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
@@ -14,18 +15,24 @@ namespace game {
 class Pistol;
 class PlayerController;
 class PlayerAnimation;
+class PlayerInteraction;
+class PlayerLook;
+class EntityBackpack;
 
 FORECOURT_ENUM(EPlayerState, Idle = 0, Run = 1, Victory = 2, Scooter = 3)
 
 // The player character: identity, references, carried items, arrival placement and trigger
 // reactions. Movement is PlayerController's.
-class Player : public engine::Behaviour, public IPumpLocationEntity {
+class Player : public engine::Behaviour, public IPumpLocationEntity, public IOilLocationEntity {
 public:
     static inline engine::Ref<Player> singleton;
 
     engine::Ref<PlayerController> controller;
     engine::Ref<PlayerAnimation> animation;
     engine::Ref<engine::Rigidbody> rigidbody;
+    engine::Ref<PlayerInteraction> interaction;
+    engine::Ref<PlayerLook> look;
+    engine::Ref<EntityBackpack> backpack;
     engine::Ref<engine::Transform> pumpHandLocation;
     engine::Ref<engine::Transform> plugHandLocation;
     engine::Ref<engine::Collider> collider;
@@ -49,6 +56,10 @@ public:
     void SetCurrentPistol(Pistol* pistol) override { currentPistol = pistol; }
     engine::Transform* GetPumpHandLocation() const override { return pumpHandLocation.get(); }
     bool IsPlayer() const override { return true; }
+
+    // IOilLocationEntity
+    EntityBackpack* GetBackpack() const override { return backpack.get(); }
+    std::vector<engine::Ref<BarrelDropOffArea>>& GetDropOffAreas() override;
 
     engine::Transform* GetMoveLevelLocation() const;
     // Arrival placement when the player first becomes active in a level.

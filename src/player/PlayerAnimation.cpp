@@ -1,6 +1,7 @@
 #include "player/PlayerAnimation.h"
 
 #include "platform/reflect/TypeRegistry.h"
+#include "player/EntityBackpack.h"
 
 namespace game {
 
@@ -16,7 +17,7 @@ void PlayerAnimation::Update() {
     a->SetBool("Run", p->state == EPlayerState::Run);
     a->SetBool("Victory", p->state == EPlayerState::Victory);
     a->SetBool("Scooter", p->state == EPlayerState::Scooter);
-    a->SetBool("Holding", isHolding && isHolding(*p));
+    a->SetBool("Holding", p->backpack && !p->backpack->IsEmpty());
 }
 
 FORECOURT_TYPE(PlayerAnimation, engine::Behaviour) {

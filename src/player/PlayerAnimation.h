@@ -12,9 +12,6 @@ public:
 
     void Awake() override;
     void Update() override;
-
-    // Seam to the backpack: true while it holds something.
-    static inline std::function<bool(const Player&)> isHolding;
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "fuel/Pump.h"
 #include "persistence/GlobalGameConfig.h"
 #include "persistence/Profile.h"
+#include "player/PlayerLook.h"
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Physics.h"
@@ -26,7 +27,8 @@ void PlayerController::Awake() {
 }
 
 bool PlayerController::CanMove() const {
-    return forcedDestination == Vector3::zero && !(isTraveling && isTraveling());
+    const PlayerLook* look = player ? player->look.get() : nullptr;
+    return forcedDestination == Vector3::zero && !(look && look->isTraveling);
 }
 
 float PlayerController::GetMovementSpeed() const {

@@ -23,8 +23,6 @@ public:
     float GetMovementSpeed() const;
     EPlayerState GetState(EPlayerState s) const;
 
-    // Seam to the camera: true while a camera tour runs (the camera follower sets it).
-    static inline std::function<bool()> isTraveling;
     static constexpr float nozzleReach = 8.0f;
     // Seam to the cable task (plugs reach 10 from their area); it arrives with the plugs.
     static inline std::function<bool(const Player&, const engine::Vector3& ahead)> isPlugOutOfBounds;

@@ -1,0 +1,34 @@
+#pragma once
+#include <functional>
+
+#include "platform/core/Behaviour.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Renderer.h"
+
+namespace game {
+
+// A flying barrel: homes in on its destination, or is launched at it ballistically, and runs
+// its callback once on arrival. Drop-off places are the same type, standing still.
+class BarrelPlaceholder : public engine::Behaviour {
+public:
+    engine::Ref<engine::Renderer> renderer;
+    engine::Ref<engine::Rigidbody> rigidbody;
+    float destinationThreshold = 1.0f;
+    float angle = 60.0f;  // launch elevation, degrees
+    engine::Ref<engine::Transform> destination;
+    std::function<void()> callback;
+    bool isFiredAt = false;
+    bool isOwnedByAssistant = false;  // on a drop-off place: who dropped the barrel lying here
+
+    void FixedUpdate() override;
+    void FireAtPoint(const engine::Vector3& point);
+    engine::Vector3 BallisticVelocity(const engine::Vector3& point) const;
+
+    // A new flying barrel from the level's template; null without one.
+    static BarrelPlaceholder* Spawn(const engine::Vector3& at, const engine::Quaternion& rotation,
+                                    engine::Transform& destination, float threshold);
+    static constexpr float homingSpeed = 8.0f;
+    static constexpr float turnSpeed = 200.0f;
+};
+
+}  // namespace game

@@ -1,0 +1,29 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+
+namespace game {
+
+class BarrelDropOffArea;
+class Player;
+
+// The player's handshake with the spots it stands on, on one steady cadence: every tick one
+// barrel leaves the backpack for each drop-off area the player is in.
+class PlayerInteraction : public engine::Behaviour {
+public:
+    static inline float interactionInterval = 0.1f;
+
+    engine::Ref<Player> player;
+    // Areas add themselves on entry; leaving any clears the list.
+    std::vector<engine::Ref<BarrelDropOffArea>> dropOffAreas;
+
+    void Awake() override;
+    void Update() override;
+
+private:
+    void DropOff(BarrelDropOffArea& area);
+    float lastInteractionTime = 0.0f;
+};
+
+}  // namespace game

@@ -1,0 +1,70 @@
+#include "player/PlayerLook.h"
+
+#include "platform/core/Time.h"
+#include "platform/reflect/TypeRegistry.h"
+#include "player/CameraTravelEntity.h"
+#include "player/Player.h"
+#include "ui/UIMessage.h"
+
+namespace game {
+
+using engine::Quaternion;
+using engine::Vector3;
+
+void PlayerLook::Awake() {
+    if (!player) player = GetComponent<Player>();
+    if (!camera) camera = engine::Camera::main();
+    if (camera) originalRotation = camera->transform().rotation();
+}
+
+Vector3 PlayerLook::GetLookAtCameraPosition() const {
+    Vector3 c = camera ? camera->transform().position() : Vector3::zero;
+    return Vector3(c.x, transform().position().y, c.z);
+}
+
+bool PlayerLook::ShouldShowUIMessage(const CameraTravelEntity& entity) { return !entity.message.empty(); }
+
+void PlayerLook::Travel(const CameraTravelEntity& entity) {
+    Vector3 at = entity.location ? entity.location->position() : transform().position() + cameraOffset;
+    Quaternion turn = entity.location ? entity.location->rotation() : originalRotation;
+    StartCoroutine(Tour(at, turn, static_cast<float>(entity.duration), entity.speed));
+    if (ShouldShowUIMessage(entity)) UIMessage::Show(entity.message);
+}
+
+engine::Coroutine PlayerLook::Tour(Vector3 position, Quaternion rotation, float seconds, float speed) {
+    isTraveling = true;
+    travelPosition = position;
+    travelRotation = rotation;
+    travelSpeed = speed;
+    co_await engine::WaitForSeconds{seconds};
+    // The player stood still all along, so this is where the follow resumes.
+    travelPosition = transform().position() + cameraOffset;
+    travelRotation = originalRotation;
+    travelSpeed = 2.0f * speed;
+    UIMessage::Hide();
+    co_await engine::WaitForSeconds{returnSeconds};
+    isTraveling = false;
+    travelPosition = Vector3::zero;
+}
+
+void PlayerLook::LateUpdate() {
+    engine::Camera* cam = camera.get();
+    if (!cam) return;
+    engine::Transform& t = cam->transform();
+    if (!isTraveling) {
+        t.SetRotation(originalRotation);
+        t.SetPosition(transform().position() + cameraOffset);
+        return;
+    }
+    const float dt = engine::Time::deltaTime;
+    t.SetRotation(Quaternion::RotateTowards(t.rotation(), travelRotation, 2.0f * travelSpeed * dt));
+    t.SetPosition(Vector3::MoveTowards(t.position(), travelPosition, travelSpeed * dt));
+}
+
+FORECOURT_TYPE(PlayerLook, engine::Behaviour) {
+    t.Field("player", &PlayerLook::player);
+    t.Field("cameraOffset", &PlayerLook::cameraOffset).Unit("units");
+    t.Field("camera", &PlayerLook::camera);
+}
+
+}  // namespace game
