@@ -1,0 +1,168 @@
+#include "game/oil/OilFixture.h"
+#include "oil/Barrels.h"
+#include "oil/Truck.h"
+#include "player/CameraTravelManager.h"
+
+using namespace game;
+using engine::Vector3;
+
+namespace {
+
+class OilLoopTest : public fixtures::OilFixture {};
+
+TEST_F(OilLoopTest, StandingAtTheDropOffSendsOneBarrelPerTickAndTheAreaTakesOnlyABackpackful) {
+    Container* tank = MakeTank({0, 0, 5}, 100);  // full: nothing is thrown in
+    BarrelDropOffArea& area = *tank->dropOffArea;
+    Player* p = MakeCarrier({0, 0, 3.6f}, 6);
+    Profile::instance().levelCache()->maxPlayerBackpackSize = 6;
+    Carry(*p->backpack, 6);
+    Profile::instance().levelCache()->maxPlayerBackpackSize = 4;
+    world.Step(0.02f);
+    ASSERT_EQ(p->GetDropOffAreas().size(), 1u);
+    RunSeconds(0.05f);
+    EXPECT_EQ(area.GetProcessableBarrelCount(), 0) << "no tick before 0.1 s";
+    RunSeconds(0.06f);
+    EXPECT_EQ(area.GetProcessableBarrelCount(), 1);
+    EXPECT_TRUE(p->backpack->slots[5]->isEmpty) << "the top barrel goes first";
+    EXPECT_FALSE(area.placeholders[0]->renderer->enabled()) << "landing: shown only on arrival";
+    RunSeconds(1.0f);
+    EXPECT_EQ(area.GetProcessableBarrelCount(), 4) << "10 places, but a backpackful at most";
+    EXPECT_EQ(area.GetAvailableBarrelLocation(), nullptr);
+    EXPECT_FALSE(p->backpack->slots[1]->isEmpty);
+    EXPECT_TRUE(area.placeholders[0]->renderer->enabled());
+    EXPECT_FALSE(area.placeholders[0]->isOwnedByAssistant);
+
+    p->transform().SetPosition({0, 0, -20});
+    world.Step(0.02f);
+    world.Step(0.02f);
+    EXPECT_TRUE(p->GetDropOffAreas().empty()) << "leaving an area forgets them all";
+}
+
+TEST_F(OilLoopTest, TheTankThrowsAWaitingBarrelEvery07sAndEachAddsItsCarriersOil) {
+    Container* tank = MakeTank({0, 0, 5}, 10);
+    BarrelDropOffArea& area = *tank->dropOffArea;
+    world.Step(0.01f);  // the area starts free; the first throw step finds nothing
+    Wait(area, 3, false);
+    area.placeholders[1]->isOwnedByAssistant = true;
+    RunSeconds(0.65f);
+    EXPECT_EQ(area.GetProcessableBarrelCount(), 3);
+    RunSeconds(0.1f);
+    EXPECT_EQ(area.GetProcessableBarrelCount(), 2);
+    EXPECT_FALSE(area.placeholders[2]->gameObject().activeSelf()) << "from the highest waiting place";
+    RunSeconds(0.7f);
+    EXPECT_EQ(area.GetProcessableBarrelCount(), 1);
+    RunSeconds(5.0f);
+    EXPECT_EQ(area.GetProcessableBarrelCount(), 0);
+    EXPECT_FLOAT_EQ(tank->amount, 10 + 25 + 15 + 25) << "player, assistant, player";
+    EXPECT_TRUE(world.FindObjectsOfType<BarrelContainer>().size() <= 2u) << "landed barrels are gone (templates aside)";
+}
+
+TEST_F(OilLoopTest, AFullTankKeepsTheRestWaiting) {
+    Container* tank = MakeTank({0, 0, 5}, 95);
+    world.Step(0.01f);
+    Wait(*tank->dropOffArea, 3, false);
+    RunSeconds(4.0f);
+    EXPECT_FLOAT_EQ(tank->amount, 100.0f);
+    EXPECT_EQ(tank->dropOffArea->GetProcessableBarrelCount(), 2);
+}
+
+TEST_F(OilLoopTest, WalkingIntoAGroundBarrelPicksItIntoTheLowestFreeSlot) {
+    Player* p = MakeCarrier({0, 0, 0}, 6);
+    Barrel* b = MakeGroundBarrel({3, 0, 0});
+    b->isActive = true;
+    world.Step(0.02f);
+    p->transform().SetPosition({3, 0, 0});
+    world.Step(0.02f);
+    EXPECT_FALSE(b->isActive);
+    BackpackSlot& s = *p->backpack->slots[0];
+    EXPECT_FALSE(s.isEmpty);
+    EXPECT_FALSE(s.renderers[0]->enabled()) << "shown when the flying barrel lands";
+    RunSeconds(1.0f);
+    EXPECT_TRUE(s.renderers[0]->enabled());
+    EXPECT_EQ(gm->GetActiveBarrelCount(), 0);
+    EXPECT_EQ(gm->GetReplaceableBarrel(), b);
+}
+
+TEST_F(OilLoopTest, ADestroyedPileBarrelIsReplacedAtItsOrigin) {
+    Barrel* b = MakeGroundBarrel({4, 0, 1});
+    world.Step(0.01f);
+    b->transform().SetPosition({9, 0, 9});
+    engine::GameObject* tmpl = engine::GameObject::Create("BarrelTemplate");
+    tmpl->SetActive(false);
+    tmpl->AddComponent<Barrel>();
+    gm->barrel = tmpl;
+    engine::Object::Destroy(&b->gameObject());
+    world.Step(0.01f);
+    ASSERT_EQ(gm->barrels.size(), 1u);
+    ASSERT_TRUE(gm->barrels[0]);
+    EXPECT_NE(gm->barrels[0].get(), b);
+    EXPECT_EQ(gm->barrels[0]->transform().position(), Vector3(4, 0, 1));
+}
+
+class TruckTest : public fixtures::OilFixture {
+protected:
+    Truck* MakeTruck() {
+        engine::GameObject* go = engine::GameObject::Create("Truck");
+        go->transform().SetPosition({-4, 2, 0});
+        return go->AddComponent<Truck>();
+    }
+};
+
+TEST_F(TruckTest, DeliversOnlyOnceTheFirstLevelsTourRanAndOnlyToFreePlaces) {
+    Barrel* a = MakeGroundBarrel({0, 0, 0});
+    Barrel* b = MakeGroundBarrel({1, 0, 0});
+    LevelCache& cache = *Profile::instance().levelCache();
+    ASSERT_TRUE(cache.ShouldShowOnboardingInstructions());
+    cache.barrelUnloadSpeed = 3;
+    MakeTruck();
+    RunSeconds(3.0f);
+    EXPECT_FALSE(level->CanFillupContainers());
+    EXPECT_FALSE(a->isReserved || a->isActive || b->isReserved || b->isActive) << "level 1 before the oil tour";
+
+    cache.cameraTravels.push_back(ECameraTravelType::OilTanks);
+    RunSeconds(1.0f);  // one interval: throws at 0 s and 0.3 s, the third finds the pile full
+    EXPECT_TRUE(a->isReserved || a->isActive);
+    EXPECT_TRUE(b->isReserved || b->isActive);
+    RunSeconds(2.5f);
+    EXPECT_TRUE(a->isActive && b->isActive);
+    EXPECT_FALSE(a->isReserved || b->isReserved);
+    EXPECT_EQ(gm->GetPickableBarrels().size(), 2u);
+}
+
+TEST_F(OilLoopTest, TheFirstLevelsTanksRunningDryStartTheOilTutorialOnce) {
+    Player* p = MakeCarrier({0, 0, 0}, 2);
+    p->look = p->gameObject().AddComponent<PlayerLook>();
+    engine::GameObject* tours = engine::GameObject::Create("Tours");
+    auto* travel = tours->AddComponent<CameraTravelManager>();
+    auto* entry = tours->AddComponent<CameraTravelEntity>();
+    entry->type = ECameraTravelType::OilTanks;
+    entry->location = &tours->transform();
+    travel->entities.push_back(entry);
+    gm->cameraTravelManager = travel;
+    engine::GameObject* pile = engine::GameObject::Create("Pile");
+    pile->SetActive(false);
+    engine::GameObject* place = engine::GameObject::Create("Place");
+    place->transform().SetParent(&pile->transform(), false);
+    place->AddComponent<Barrel>();
+    level->barrels = pile->AddComponent<Barrels>();
+    Container* a = MakeTank({0, 0, 5}, 0.2f);
+    Container* b = MakeTank({5, 0, 5}, 0.5f);
+
+    gm->RemoveOil(0.3f);
+    LevelCache& cache = *Profile::instance().levelCache();
+    EXPECT_FLOAT_EQ(a->amount, 0.0f);
+    EXPECT_FLOAT_EQ(b->amount, 0.0f) << "the tutorial empties every tank";
+    EXPECT_TRUE(pile->activeSelf());
+    ASSERT_EQ(gm->barrels.size(), 1u);
+    EXPECT_TRUE(gm->barrels[0]->isActive);
+    EXPECT_EQ(std::count(cache.cameraTravels.begin(), cache.cameraTravels.end(), ECameraTravelType::OilTanks), 1);
+    EXPECT_TRUE(p->look->isTraveling);
+    EXPECT_TRUE(level->CanFillupContainers());
+
+    gm->barrels[0]->isActive = false;
+    gm->RemoveOil(0.3f);
+    EXPECT_FALSE(gm->barrels[0]->isActive) << "once per level cache";
+    EXPECT_EQ(cache.cameraTravels.size(), 1u);
+}
+
+}  // namespace
