@@ -8,6 +8,11 @@
 #include "fuel/Pistol.h"
 #include "fuel/Pump.h"
 #include "fuel/PumpPlayerLocation.h"
+#include "oil/Barrel.h"
+#include "oil/BarrelDropOffArea.h"
+#include "oil/Container.h"
+#include "player/EntityBackpack.h"
+#include "player/PlayerLook.h"
 #include "traffic/BaseVehicle.h"
 #include "traffic/VehiclePath.h"
 #include "platform/input/Input.h"
@@ -57,7 +62,7 @@ void Autoplay::PreUpdate() {
             Vector3 at = p->transform().position();
             std::fprintf(stderr, "bot %6d %-18s player (%.1f, %.1f, %.1f) nozzle %s\n", frame_, goal_.c_str(), at.x, at.y, at.z,
                          p->GetCurrentPistol() ? "yes" : "no");
-            if (GameManager* g = GameManager::singleton.get()) std::fprintf(stderr, "    oil %d tanks %zu\n", g->oilAmount, g->containers.size());
+            if (GameManager* g = GameManager::singleton.get()) std::fprintf(stderr, "    oil %d tanks %zu barrels %d/%zu\n", g->oilAmount, g->containers.size(), g->GetActiveBarrelCount(), g->barrels.size());
             for (BaseVehicle* v : world_->FindObjectsOfType<BaseVehicle>()) {
                 Vector3 vp = v->transform().position();
                 std::fprintf(stderr, "    vehicle %s at (%.1f, %.1f) pump %s\n", v->gameObject().name().c_str(), vp.x, vp.z,
@@ -84,6 +89,7 @@ void Autoplay::PreUpdate() {
         Steer(pile->transform().position(), 0.2f);
         return;
     }
+    if (HaulBarrels(*gm)) return;
     if (ServeVehicles(*gm)) return;
     goal_ = "idle";
     Release();
@@ -132,6 +138,54 @@ bool Autoplay::ServeVehicles(GameManager& gm) {
     }
     onPadFrames_ = 0;
     return false;
+}
+
+bool Autoplay::HaulBarrels(GameManager& gm) {
+    Player* p = Player::singleton.get();
+    EntityBackpack* backpack = p->backpack.get();
+    if (!backpack || p->GetCurrentPistol()) return false;
+    if (p->look && p->look->isTraveling) {
+        goal_ = "watch tour";
+        Release();
+        return true;
+    }
+    std::vector<Container*> tanks = gm.GetAttendableContainers();
+    const bool low = !tanks.empty() && tanks.front()->amount < 30.0f;
+    if (!hauling_) {
+        if (!low || gm.GetActiveBarrelCount() == 0) return false;
+        hauling_ = true;
+    }
+    if (backpack->IsEmpty() && (gm.GetActiveBarrelCount() == 0 || !low)) {
+        hauling_ = false;
+        return false;
+    }
+    if (!backpack->IsFull() && gm.GetActiveBarrelCount() > 0 && p->GetDropOffAreas().empty()) {
+        // Nearest barrel on the pile.
+        Barrel* best = nullptr;
+        float bestDistance = 0.0f;
+        for (Barrel* b : gm.GetPickableBarrels()) {
+            float d = Vector3::Distance(b->transform().position(), p->transform().position());
+            if (!best || d < bestDistance) {
+                best = b;
+                bestDistance = d;
+            }
+        }
+        if (best && (backpack->IsEmpty() || tanks.empty() || !tanks.front()->dropOffArea ||
+                     tanks.front()->dropOffArea->GetAvailableBarrelLocation() == nullptr || backpack->GetFirstEmptySlot())) {
+            goal_ = "pick barrels";
+            Steer(best->transform().position(), 0.05f);
+            return true;
+        }
+    }
+    Container* tank = tanks.empty() ? nullptr : tanks.front();
+    BarrelDropOffArea* area = tank ? tank->dropOffArea.get() : nullptr;
+    if (!area || backpack->IsEmpty()) {
+        hauling_ = false;
+        return false;
+    }
+    goal_ = "drop barrels";
+    Steer(area->transform().position(), 0.3f);
+    return true;
 }
 
 }  // namespace game

@@ -27,12 +27,16 @@ private:
     void Release();
     void Tap();
     bool ServeVehicles(GameManager& gm);
+    // Once the tanks run low and the pile has barrels: fill the backpack, then stand at the
+    // emptiest tank's drop-off until the backpack is empty.
+    bool HaulBarrels(GameManager& gm);
 
     engine::World* world_;
     std::string goal_ = "start";
     int frame_ = 0;
     bool tapped_ = false;
     int onPadFrames_ = 0;
+    bool hauling_ = false;
 };
 
 }  // namespace game

@@ -30,8 +30,15 @@ engine::Coroutine DelayedRemove(float delay, engine::Ref<BackpackSlot> slotRef) 
 void EntityBackpack::Awake() {
     if (!parent) parent = &transform();
     slots.clear();
-    // Slots are gathered while active; Remove deactivates them later without losing them.
-    for (BackpackSlot* s : parent->gameObject().GetComponentsInChildren<BackpackSlot>(false)) slots.push_back(s);
+    // Slots set active under the root count; Remove deactivates them later without losing
+    // them. The flags are read directly: while the carrier wakes, its children may not be
+    // marked active in the hierarchy yet.
+    for (BackpackSlot* s : parent->gameObject().GetComponentsInChildren<BackpackSlot>(true)) {
+        bool active = true;
+        for (const engine::Transform* t = &s->transform(); t && active; t = t == parent.get() ? nullptr : t->parent())
+            active = t->gameObject().activeSelf();
+        if (active) slots.push_back(s);
+    }
     Reset();
 }
 

@@ -1,6 +1,8 @@
 // The first level's content, played by the bot through the joystick, as `--autoplay` does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "bot/Autoplay.h"
 #include "core/GameManager.h"
 #include "oil/Container.h"
@@ -67,6 +69,15 @@ TEST_F(Level1Test, EachBotFillUpPaysAndDrawsExactlyItsArithmetic) {
     EXPECT_NEAR(tankAfter[1], fullTank - 2 * oilPerFillUp, 1e-3f);
     EXPECT_EQ(earnedAfter[1] - earnedAfter[0], billsPerFillUp);
     EXPECT_GE(earnedAfter[0], 100 + billsPerFillUp) << "the money pile and the first payment";
+}
+
+TEST_F(Level1Test, OnceTheTankRunsDryTheBotHaulsBarrelsAndServesAgain) {
+    Autoplay bot;
+    world.RunSeconds(150.0f);
+    LevelCache& cache = *Profile::instance().levelCache();
+    EXPECT_NE(std::find(cache.cameraTravels.begin(), cache.cameraTravels.end(), ECameraTravelType::OilTanks), cache.cameraTravels.end());
+    EXPECT_GE(cache.statistics.oilTanksFilledUp, 1) << "barrels carried from the pile fill the tank";
+    EXPECT_GT(cache.statistics.vehiclesFilledUp, 2) << "the first tankful serves two cars";
 }
 
 }  // namespace
