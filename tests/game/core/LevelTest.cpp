@@ -58,7 +58,7 @@ TEST_F(LevelTest, PricesAndOilDrawFollowUpgradesAndTheFirstFullTank) {
 
 TEST_F(LevelTest, SpawnPointsAreHandedOutFreeFirstThenTheFirstAgain) {
     for (int i = 0; i < 3; ++i) {
-        GameObject* p = GameObject::Create("P" + std::to_string(i));
+        GameObject* p = GameObject::Create(std::string("P").append(std::to_string(i)));
         p->transform().SetPosition(Vector3(static_cast<float>(i), 0, 0));
         level->pumpAssistantSpawnLocations.push_back(&p->transform());
     }
