@@ -34,6 +34,7 @@ std::string HelpText() {
            "  --list-components  print the component reference (Markdown) and exit\n"
            "  --write-docs FILE  regenerate the component reference inside FILE (docs/content.md) and exit\n"
            "  --screenshot FILE  windowed: write a PNG of the last frame, then quit\n"
+           "  --fixed-step       windowed: step 1/60 s of game time per frame (repeatable recordings)\n"
            "  --quality N        start at graphics preset N (0 lowest .. 5 highest)\n"
            "  --font FILE        windowed: the UI font (else $FORECOURT_FONT, else the system's CJK font)\n"
            "  --help             show this text\n";
@@ -53,6 +54,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
         std::string v;
         if (a == "--headless") o.headless = true;
         else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--fixed-step") o.fixedStep = true;
         else if (a == "--report") o.report = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--frames") {

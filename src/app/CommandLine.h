@@ -9,6 +9,7 @@ namespace app {
 struct Options {
     bool headless = false;
     bool autoplay = false;
+    bool fixedStep = false;  // windowed: 1/60 s of game time per frame, whatever the clock says
     bool report = false;
     bool help = false;
     std::optional<int64_t> frames;

@@ -146,6 +146,8 @@ int GameWindow::Run(const Options& options) {
         // The first frame gets a nominal step; later ones the real time, clamped.
         float dt = frames == 0 ? 1.0f / 60.0f : std::chrono::duration<float>(frameStart - last).count();
         dt = std::clamp(dt, 1e-4f, kMaxFrameSeconds);
+        // Recorded runs (screenshots of a moment, comparisons) step a steady 1/60 s of game time.
+        if (options.fixedStep) dt = 1.0f / 60.0f;
         last = frameStart;
         world.Step(dt);
         const auto logicEnd = Clock::now();

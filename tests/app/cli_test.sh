@@ -55,7 +55,10 @@ for n in 1 2; do
 done
 cmp -s "$work/dump1.json" "$work/dump2.json" || { echo "FAIL dump: two runs differ"; fails=$((fails + 1)); }
 for want in '"path": "Station/Pump 1"' '"tag": "PumpSensor"' '"type": "BoxCollider"' '"fieldOfView": 40.0' \
-            '"barrel": {' '"prefab": "props/Barrel"' '"path": "Core/Sound"'; do
+            '"barrel": {' '"prefab": "props/Barrel"' '"path": "Core/Sound"' \
+            '"path": "Lane/Pump"' '"type": "Pump"' '"fillUpLerpDuration": 2.0' \
+            '"path": "CarRed(Clone)"' '"type": "Vehicle"' '"maxFillableAmount": 100' \
+            '"path": "Player"' '"type": "PlayerController"' '"movementSpeed": 3.0'; do
   grep -qF "$want" "$work/dump1.json" || { echo "FAIL dump: no $want"; fails=$((fails + 1)); }
 done
 

@@ -59,7 +59,12 @@ void FieldTable(std::ostringstream& md, const TypeInfo& t, const Json* defaults)
                     : "\n| field | type | unit | description |\n|---|---|---|---|\n");
     for (const FieldInfo& f : t.fields) {
         md << "| " << f.name << " | " << Cell(f.typeName) << " | " << Cell(f.unit) << " | ";
-        if (defaults) md << Cell(defaults->contains(f.name) ? "`" + (*defaults)[f.name].dump() + "`" : "") << " | ";
+        if (defaults) {
+            // Appended rather than "`" + temporary, which trips a false -Wrestrict in g++ 12.
+            std::string value;
+            if (defaults->contains(f.name)) value.append("`").append((*defaults)[f.name].dump()).append("`");
+            md << Cell(value) << " | ";
+        }
         md << Cell(f.doc) << " |\n";
     }
 }

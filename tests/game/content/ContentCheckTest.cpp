@@ -117,7 +117,11 @@ TEST(ContentCheckTest, LeavesARunningWorldAsItWas) {
     EXPECT_TRUE(ContentCheck::Run(FORECOURT_FIXTURES_DIR "/play", errors));
     // Templates referenced by fields stay cached for the World; nothing else may remain.
     for (engine::GameObject* go : world.AllObjects(true)) ADD_FAILURE() << "left behind: " << go->name();
-    EXPECT_LE(world.objectCount() - before, 2u);  // props/Barrel and its child
+    // Checking again reuses the cached templates: nothing accumulates.
+    size_t afterFirst = world.objectCount();
+    EXPECT_GT(afterFirst, before);
+    EXPECT_TRUE(ContentCheck::Run(FORECOURT_FIXTURES_DIR "/play", errors));
+    EXPECT_EQ(world.objectCount(), afterFirst);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include "game/GameFixture.h"
 
 #include "core/Level.h"
 #include "core/MoveLevelArea.h"
@@ -20,23 +20,7 @@ using engine::Vector3;
 
 namespace {
 
-class LevelTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        engine::Debug::SetEcho(false);
-        std::string error;
-        ASSERT_TRUE(engine::SceneManager::SetContentRoot(FORECOURT_FIXTURES_DIR "/three-levels", error)) << error;
-        engine::PlayerPrefs::SetBackend(std::make_unique<engine::MemoryPrefsBackend>());
-        level = GameObject::Create("Level")->AddComponent<Level>();
-    }
-    void TearDown() override {
-        Profile::Flush();
-        engine::PlayerPrefs::SetBackend(nullptr);
-        engine::Debug::SetEcho(true);
-    }
-    engine::World world;
-    Level* level = nullptr;
-};
+class LevelTest : public fixtures::GameFixture {};
 
 TEST_F(LevelTest, PricesAndOilDrawFollowUpgradesAndTheFirstFullTank) {
     Profile& p = Profile::instance();
@@ -58,7 +42,7 @@ TEST_F(LevelTest, PricesAndOilDrawFollowUpgradesAndTheFirstFullTank) {
 
 TEST_F(LevelTest, SpawnPointsAreHandedOutFreeFirstThenTheFirstAgain) {
     for (int i = 0; i < 3; ++i) {
-        GameObject* p = GameObject::Create("P" + std::to_string(i));
+        GameObject* p = GameObject::Create(std::string("P").append(std::to_string(i)));
         p->transform().SetPosition(Vector3(static_cast<float>(i), 0, 0));
         level->pumpAssistantSpawnLocations.push_back(&p->transform());
     }
