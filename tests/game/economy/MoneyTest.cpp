@@ -86,6 +86,8 @@ TEST_F(MoneyTest, BallisticLaunchLandsOnTargetAndFallsBackWhenNoArcExists) {
     // Closed-form flight: lands where x reaches 6 when y is back to 0.
     float t = 2 * v.y / engine::Physics::gravity.magnitude();
     EXPECT_NEAR(v.x * t, 6.0f, 1e-3f);
+    // 60 degrees to a point 4 away and 1 higher: sqrt((4 + 1 / 1.732) * 9.81 / 0.866).
+    EXPECT_NEAR(BallisticVelocity(Vector3(0, 0, 0), Vector3(4, 1, 0), 60).magnitude(), 7.20f, 0.01f);
     // Far below and close by: no arc at 60 degrees, so the level-ground arc is used.
     Vector3 w = BallisticVelocity(Vector3(0, 0, 0), Vector3(1, -50, 0), 60);
     EXPECT_TRUE(std::isfinite(w.x) && std::isfinite(w.y));
