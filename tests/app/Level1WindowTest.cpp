@@ -37,7 +37,7 @@ protected:
         fs::create_directories(*dir_);
         const std::string png = (*dir_ / "level1.png").string();
         const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " FORECOURT_BINARY
-                                " --frames 120 --data-dir " + (*dir_ / "data").string() + " --screenshot " + png + " >/dev/null 2>&1";
+                                " --fixed-step --frames 120 --data-dir " + (*dir_ / "data").string() + " --screenshot " + png + " >/dev/null 2>&1";
         status_ = std::system(cmd.c_str());
         int channels = 0;
         unsigned char* data = stbi_load(png.c_str(), &w_, &h_, &channels, 3);
