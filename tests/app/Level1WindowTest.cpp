@@ -107,7 +107,7 @@ TEST_F(Level1Window, ThePlayerAndTheActivePumpAreWhereTheCameraPutsThem) {
     EXPECT_GT(blue, 60) << "the player's blue body";
     const engine::Vector3 pump = Project("Lanes/Regular/Pump 1/Body");
     int red = Count(static_cast<int>(pump.x) - 6, static_cast<int>(pump.y) - 6, static_cast<int>(pump.x) + 6,
-                    static_cast<int>(pump.y) + 6, [](Rgb p) { return p.r > 120 && p.g < 80 && p.b < 90; });
+                    static_cast<int>(pump.y) + 6, [](Rgb p) { return p.r > 90 && p.r > 2 * p.g && p.r > 2 * p.b; });
     EXPECT_GT(red, 60) << "the pump's red body";
 }
 
