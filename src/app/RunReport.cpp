@@ -34,12 +34,9 @@ engine::Json GameSummary() {
         game["dollars"] = p.dollars;
         game["dollarsEarned"] = game::Profile::earnedThisRun;
         if (game::LevelCache* c = p.levelCache()) {
-            const game::LevelStatistics& s = c->statistics;
-            game["statistics"] = {{"vehiclesFilledUp", s.vehiclesFilledUp}, {"oilTanksFilledUp", s.oilTanksFilledUp},
-                                  {"vipVehiclesFilledUp", s.vipVehiclesFilledUp}, {"dieselVehiclesFilledUp", s.dieselVehiclesFilledUp},
-                                  {"totalUpgrades", s.totalUpgrades}, {"gasKiosksBuilt", s.gasKiosksBuilt},
-                                  {"oilTanksBuilt", s.oilTanksBuilt}, {"billboardAdCampaigns", s.billboardAdCampaigns},
-                                  {"helicoptersFilledUp", s.helicoptersFilledUp}, {"airplanesFilledUp", s.airplanesFilledUp}};
+            engine::Json stats = engine::Json::object();
+            for (const game::LevelStatistics::Counter& k : game::LevelStatistics::Counters()) stats[k.name] = c->statistics.*k.member;
+            game["statistics"] = stats;
         }
     }
     if (game::GameManager* gm = game::GameManager::singleton.get())

@@ -10,20 +10,25 @@
 
 namespace game {
 
+const std::array<LevelStatistics::Counter, 10>& LevelStatistics::Counters() {
+    static const std::array<Counter, 10> counters{{
+        {"vehiclesFilledUp", &LevelStatistics::vehiclesFilledUp},
+        {"oilTanksFilledUp", &LevelStatistics::oilTanksFilledUp},
+        {"vipVehiclesFilledUp", &LevelStatistics::vipVehiclesFilledUp},
+        {"dieselVehiclesFilledUp", &LevelStatistics::dieselVehiclesFilledUp},
+        {"totalUpgrades", &LevelStatistics::totalUpgrades},
+        {"gasKiosksBuilt", &LevelStatistics::gasKiosksBuilt},
+        {"oilTanksBuilt", &LevelStatistics::oilTanksBuilt},
+        {"billboardAdCampaigns", &LevelStatistics::billboardAdCampaigns},
+        {"helicoptersFilledUp", &LevelStatistics::helicoptersFilledUp},
+        {"airplanesFilledUp", &LevelStatistics::airplanesFilledUp},
+    }};
+    return counters;
+}
+
 int LevelStatistics::GetByType(EQuestType type) const {
-    switch (type) {
-        case EQuestType::VehiclesFilledUp: return vehiclesFilledUp;
-        case EQuestType::OilTanksFilledUp: return oilTanksFilledUp;
-        case EQuestType::VipVehiclesFilledUp: return vipVehiclesFilledUp;
-        case EQuestType::DieselVehiclesFilledUp: return dieselVehiclesFilledUp;
-        case EQuestType::TotalUpgrades: return totalUpgrades;
-        case EQuestType::GasKiosksBuilt: return gasKiosksBuilt;
-        case EQuestType::OilTanksBuilt: return oilTanksBuilt;
-        case EQuestType::BillboardAdCampaigns: return billboardAdCampaigns;
-        case EQuestType::HelicoptersFilledUp: return helicoptersFilledUp;
-        case EQuestType::AirplanesFilledUp: return airplanesFilledUp;
-    }
-    return 0;
+    const size_t i = static_cast<size_t>(type);
+    return i < Counters().size() ? this->*Counters()[i].member : 0;
 }
 
 bool LevelQuests::HasByType(EQuestType type) const {
@@ -121,19 +126,9 @@ void LevelCache::Write(JsonText& o) const {
     o.Key("cameraPointerHistory").BeginArray();
     for (const std::string& s : cameraPointerHistory) o.String(s);
     o.EndArray();
-    const LevelStatistics& s = statistics;
-    o.Key("statistics").BeginObject()
-        .Key("vehiclesFilledUp").Int(s.vehiclesFilledUp)
-        .Key("oilTanksFilledUp").Int(s.oilTanksFilledUp)
-        .Key("vipVehiclesFilledUp").Int(s.vipVehiclesFilledUp)
-        .Key("dieselVehiclesFilledUp").Int(s.dieselVehiclesFilledUp)
-        .Key("totalUpgrades").Int(s.totalUpgrades)
-        .Key("gasKiosksBuilt").Int(s.gasKiosksBuilt)
-        .Key("oilTanksBuilt").Int(s.oilTanksBuilt)
-        .Key("billboardAdCampaigns").Int(s.billboardAdCampaigns)
-        .Key("helicoptersFilledUp").Int(s.helicoptersFilledUp)
-        .Key("airplanesFilledUp").Int(s.airplanesFilledUp)
-        .EndObject();
+    o.Key("statistics").BeginObject();
+    for (const LevelStatistics::Counter& c : LevelStatistics::Counters()) o.Key(c.name).Int(statistics.*c.member);
+    o.EndObject();
     o.Key("quests").BeginObject().Key("timeUntilNext").Int(quests.timeUntilNext).Key("active").BeginArray();
     for (const QuestItem& q : quests.active)
         o.BeginObject()
@@ -234,16 +229,7 @@ bool LevelCache::Read(const engine::Json& j, std::string& error) {
     });
     if (const engine::Json* m = r.Member("statistics"); m && r.ok()) {
         if (!ReadNested(*m, statistics, error, where + ".statistics", [](JsonRead& rr, LevelStatistics& s) {
-                rr.Get("vehiclesFilledUp", s.vehiclesFilledUp);
-                rr.Get("oilTanksFilledUp", s.oilTanksFilledUp);
-                rr.Get("vipVehiclesFilledUp", s.vipVehiclesFilledUp);
-                rr.Get("dieselVehiclesFilledUp", s.dieselVehiclesFilledUp);
-                rr.Get("totalUpgrades", s.totalUpgrades);
-                rr.Get("gasKiosksBuilt", s.gasKiosksBuilt);
-                rr.Get("oilTanksBuilt", s.oilTanksBuilt);
-                rr.Get("billboardAdCampaigns", s.billboardAdCampaigns);
-                rr.Get("helicoptersFilledUp", s.helicoptersFilledUp);
-                rr.Get("airplanesFilledUp", s.airplanesFilledUp);
+                for (const LevelStatistics::Counter& c : LevelStatistics::Counters()) rr.Get(c.name, s.*c.member);
             }))
             return false;
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,13 @@ struct LevelStatistics {
 
     // The counter a quest type follows; 0 for a type outside the table.
     int GetByType(EQuestType type) const;
+
+    struct Counter {
+        const char* name;
+        int LevelStatistics::*member;
+    };
+    // Every counter in stored order, which is also the order of EQuestType.
+    static const std::array<Counter, 10>& Counters();
 };
 
 // A quest as stored (and as a level's quest template).
