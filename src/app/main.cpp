@@ -16,6 +16,7 @@
 #include "app/render/FontLocator.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Quoted.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/input/InputScriptPlayer.h"
@@ -36,7 +37,7 @@
 namespace {
 
 int Fail(const std::string& message, int code) {
-    std::fprintf(stderr, "forecourt: %s\n", message.c_str());
+    std::fprintf(stderr, "forecourt: %s\n", engine::Quoted(message).c_str());
     return code;
 }
 
@@ -65,7 +66,7 @@ int main(int argc, char** argv) {
         // The whole folder is checked before anything of it runs; every problem is listed.
         std::vector<std::string> problems;
         if (!engine::ContentCheck::Run(assets, problems)) {
-            for (const std::string& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
+            for (const std::string& p : problems) std::fprintf(stderr, "%s\n", engine::Quoted(p).c_str());
             return 2;
         }
     }

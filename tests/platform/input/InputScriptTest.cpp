@@ -109,7 +109,7 @@ TEST(InputScriptTest, BrokenLinesGiveOneLineErrors) {
         const char* error;
     };
     const Case cases[] = {
-        {R"({"t":1,"touch":"begin")", "s.jsonl:2: not valid JSON"},
+        {R"({"t":1,"touch":"begin")", "s.jsonl:2: invalid JSON at line 1, column 23"},
         {R"([1,2])", "s.jsonl:2: expected a JSON object"},
         {R"({"touch":"begin","x":1,"y":2})", "s.jsonl:2: missing time \"t\""},
         {R"({"t":-1,"key":"down","code":"A"})", "s.jsonl:2: time \"t\" must be a number of seconds >= 0"},
