@@ -167,11 +167,10 @@ std::optional<InputScript> ParseLines(std::istream& in, const std::string& sourc
         ++number;
         // getline stops short of the newline only when the buffer filled up.
         const bool fullLine = !in.fail() && !in.eof();
-        const std::streamsize length = got - (fullLine ? 1 : 0);
-        if ((in.fail() && !in.eof()) || length > MaxLineBytes)
-            return fail("line longer than " + std::to_string(MaxLineBytes) + " bytes");
-        std::string_view text(line.data(), static_cast<size_t>(length));
+        std::string_view text(line.data(), static_cast<size_t>(got - (fullLine ? 1 : 0)));
         if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+        if ((in.fail() && !in.eof()) || text.size() > static_cast<size_t>(MaxLineBytes))
+            return fail("line longer than " + std::to_string(MaxLineBytes) + " bytes");
         size_t first = text.find_first_not_of(" \t");
         if (first == std::string::npos || text[first] == '#') {
             if (in.eof()) break;

@@ -23,10 +23,11 @@ public:
     bool start_array(std::size_t n) { return Enter() && dom_.start_array(n); }
     bool end_array() { return --depth_, dom_.end_array(); }
 
-    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
-        position_ = position;
-        // 406 is the lexer's "number overflow"; every other id is a syntax problem.
+    bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) {
+        // 406 is the lexer's "number overflow"; every other id is a syntax problem. A number
+        // is reported where it starts, a syntax error at the byte that broke it.
         outOfRange_ = e.id == 406;
+        position_ = outOfRange_ && token.size() <= position ? position - token.size() + 1 : position;
         return false;
     }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <sstream>
+#include <unordered_map>
 
 #include "platform/core/FileRead.h"
 #include "platform/core/Quoted.h"
@@ -80,13 +81,24 @@ private:
             return t ? &t->gameObject() : nullptr;
         }
         size_t slash = path.find('/');
-        std::string first = path.substr(0, slash);
-        for (GameObject* r : roots) {
-            if (r->name() != first) continue;
+        auto named = RootsNamed(path.substr(0, slash));
+        if (!named) return nullptr;
+        for (GameObject* r : *named) {
             if (slash == std::string::npos) return r;
             if (Transform* t = r->transform().Find(path.substr(slash + 1))) return &t->gameObject();
         }
         return nullptr;
+    }
+
+    // Roots by name, in file order; a scene of many roots with references stays linear.
+    const std::vector<GameObject*>* RootsNamed(const std::string& name) const {
+        if (indexed_ != roots.size()) {
+            rootsByName_.clear();
+            for (GameObject* r : roots) rootsByName_[r->name()].push_back(r);
+            indexed_ = roots.size();
+        }
+        auto it = rootsByName_.find(name);
+        return it == rootsByName_.end() ? nullptr : &it->second;
     }
 
     ReadContext Context(const Scope& scope, const std::string& where) {
@@ -340,7 +352,7 @@ private:
     bool Finish() {
         if (errors.empty()) ApplyFields();
         if (!errors.empty()) {
-            for (GameObject* r : roots) World::current().FreeImmediately(r);
+            World::current().FreeImmediately(roots);
             roots.clear();
             return false;
         }
@@ -349,9 +361,11 @@ private:
 
     std::string file_;
     Scene* scene_;
-    static constexpr int ObjectDepthLimit = 256;
+    static constexpr int ObjectDepthLimit = 128;
     int depth_ = 0;
     int objectDepth_ = 0;
+    mutable std::unordered_map<std::string, std::vector<GameObject*>> rootsByName_;
+    mutable size_t indexed_ = 0;
     std::vector<PendingFields> pending_;
     std::map<std::string, Json> prefabDocs_;
 };
@@ -384,11 +398,18 @@ bool SceneFile::Check(const std::string& path, const std::string& displayName, b
                       std::vector<std::string>& errors,
                       const std::function<void(const std::vector<GameObject*>&)>& inspect) {
     std::string text, error;
-    Json doc;
     if (!ReadRegularFile(path, text, error)) {
         errors.push_back(Quoted(displayName + ": " + error));
         return false;
     }
+    return CheckText(text, displayName, isPrefab, errors, inspect);
+}
+
+bool SceneFile::CheckText(const std::string& text, const std::string& displayName, bool isPrefab,
+                          std::vector<std::string>& errors,
+                          const std::function<void(const std::vector<GameObject*>&)>& inspect) {
+    std::string error;
+    Json doc;
     if (!ParseFile(text, displayName, doc, error)) {
         errors.push_back(error);
         return false;
@@ -398,7 +419,7 @@ bool SceneFile::Check(const std::string& path, const std::string& displayName, b
     bool ok = isPrefab ? loader.LoadPrefab(doc) : loader.LoadScene(doc);
     errors.insert(errors.end(), loader.errors.begin(), loader.errors.end());
     if (ok && inspect) inspect(loader.roots);
-    for (GameObject* r : loader.roots) World::current().FreeImmediately(r);
+    World::current().FreeImmediately(loader.roots);
     return ok;
 }
 

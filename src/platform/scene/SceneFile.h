@@ -41,6 +41,9 @@ public:
     static bool Check(const std::string& path, const std::string& displayName, bool isPrefab,
                       std::vector<std::string>& errors,
                       const std::function<void(const std::vector<GameObject*>&)>& inspect = nullptr);
+    static bool CheckText(const std::string& text, const std::string& displayName, bool isPrefab,
+                          std::vector<std::string>& errors,
+                          const std::function<void(const std::vector<GameObject*>&)>& inspect = nullptr);
 };
 
 }  // namespace engine

@@ -17,8 +17,13 @@ bool SdkConfig::SetRemoteValue(const std::string& assignment, std::string& error
 }
 
 bool SdkConfig::LoadRemoteConfig(const std::string& path, std::string& error) {
-    std::string text, problem;
+    std::string text;
     if (!ReadRegularFile(path, text, error)) return false;
+    return ApplyRemoteConfig(text, path, error);
+}
+
+bool SdkConfig::ApplyRemoteConfig(const std::string& text, const std::string& path, std::string& error) {
+    std::string problem;
     Json doc;
     if (!ParseJson(text, doc, problem)) {
         error = Quoted(path + ": " + problem);
