@@ -85,6 +85,13 @@ int main(int argc, char** argv) {
         if (!window) return Fail(error, 1);
     }
 
+    // Read before the save folder is touched: a bad script leaves nothing behind.
+    std::optional<engine::InputScript> script;
+    if (!options.inputScript.empty()) {
+        script = engine::InputScript::Load(options.inputScript, error);
+        if (!script) return Fail(error, 2);
+    }
+
     std::string dataDir = engine::DataDir::Resolve(options.dataDir);
     if (!engine::DataDir::Ensure(dataDir, error)) return Fail(error, 1);
     auto prefs = engine::SqlitePrefsBackend::Open(dataDir + "/prefs.sqlite3", error);
@@ -94,11 +101,6 @@ int main(int argc, char** argv) {
     engine::Application::isHeadless = options.headless;
     if (options.seed) engine::Random::InitState(*options.seed);
     if (options.quality) engine::QualitySettings::SetQualityLevel(*options.quality);
-    std::optional<engine::InputScript> script;
-    if (!options.inputScript.empty()) {
-        script = engine::InputScript::Load(options.inputScript, error);
-        if (!script) return Fail(error, 2);
-    }
 
     int code = 0;
     {

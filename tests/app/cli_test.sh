@@ -49,10 +49,10 @@ done
 expect "frames beyond a billion" 2 "--frames takes a whole number of frames up to 1000000000" --headless --frames 1000000001
 expect "line break in a flag" 2 "unknown option '--a\\nb'" $'--a\nb'
 expect "input is a folder" 2 "is not a regular file" --headless --frames 1 --data-dir "$work/data" --input "$work"
-expect "input is a device" 2 "/dev/zero is not a regular file" --headless --frames 1 --data-dir "$work/data" --input /dev/zero
+expect "input is a device" 2 "/dev/zero is not a regular file" --headless --frames 1 --data-dir "$work/never" --input /dev/zero
 expect "remote config is a folder" 2 "is not a regular file" --headless --frames 1 --data-dir "$work/data" --remote-config "$work"
 printf '{"t":1e309,"key":"down","code":"Space"}\n' > "$work/huge.jsonl"
-expect "huge number in input" 2 "huge.jsonl:1: number out of range at line 1, column 6" --headless --frames 1 --data-dir "$work/data" --input "$work/huge.jsonl"
+expect "huge number in input" 2 "huge.jsonl:1: number out of range at line 1, column 6" --headless --frames 1 --data-dir "$work/never" --input "$work/huge.jsonl"
 { printf '{"t":1,"joystick":'; head -c 20000 /dev/zero | tr '\0' '['; printf '}\n'; } > "$work/deep.jsonl"
 expect "deep input line" 2 "deep.jsonl:1: nested deeper than 512 levels" --headless --frames 1 --data-dir "$work/data" --input "$work/deep.jsonl"
 { printf '{"t":1,'; head -c 100000 /dev/zero | tr '\0' ' '; printf '}\n'; } > "$work/long.jsonl"
