@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/FrameStats.h"
 #include "app/RunReport.h"
 #include "app/audio/SdlAudio.h"
 #include "app/input/SdlInput.h"
@@ -163,7 +164,7 @@ int GameWindow::Run(const Options& options) {
             ui_->Build();
             scene_->Render(width_, height_);
             ui_->Draw(width_, height_);
-            render.ms.push_back(Ms(Clock::now() - renderStart));
+            render.Add(Ms(Clock::now() - renderStart));
             if (lastFrame && !options.screenshot.empty()) {
                 std::string error;
                 if (!WriteScreenshot(options.screenshot, error)) {
@@ -178,7 +179,7 @@ int GameWindow::Run(const Options& options) {
             }
             SDL_GL_SwapWindow(window_);
         }
-        logic.ms.push_back(Ms(logicEnd - frameStart));
+        logic.Add(Ms(logicEnd - frameStart));
         if (lastFrame) break;
 
         // Pacing beyond vsync: hold to the game's frame-rate target; a minimised window idles.
