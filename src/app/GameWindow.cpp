@@ -19,6 +19,7 @@
 #include "app/render/GlFont.h"
 #include "app/render/SceneRenderer.h"
 #include "app/render/UiRenderer.h"
+#include "platform/content/SceneDump.h"
 #include "platform/core/Application.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -192,6 +193,10 @@ int GameWindow::Run(const Options& options) {
 
     engine::Json game = GameSummary();
     const double gameSeconds = engine::Time::timeAsDouble;
+    if (std::string error; !options.dumpPath.empty() && !engine::SceneDump::Write(options.dumpPath, error)) {
+        std::fprintf(stderr, "forecourt: %s\n", error.c_str());
+        code = 1;
+    }
     // Closing the window is the game's quit: the hooks run and the profile is saved.
     world.Shutdown();
     if (options.report)
