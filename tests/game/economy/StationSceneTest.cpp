@@ -2,6 +2,9 @@
 // stand by the road and passing cars, all from the shipped templates.
 #include <gtest/gtest.h>
 
+#include "bot/Autoplay.h"
+#include "platform/input/InputSystem.h"
+
 #include "core/HudFeedback.h"
 #include "core/Level.h"
 #include "economy/Bank.h"
@@ -53,6 +56,7 @@ protected:
         return n;
     }
     engine::World world;
+    engine::InputSystem input;
     GasStation* station = nullptr;
     Stand* stand = nullptr;
 };
@@ -93,6 +97,19 @@ TEST_F(StationSceneTest, CarsDrivingPastTheStandPayItsBank) {
     world.RunSeconds(45.0f);
     EXPECT_GE(stand->bank->currentAmount, 20.0f) << "several cars have passed";
     EXPECT_EQ(static_cast<int>(stand->bank->currentAmount) % 10, 0) << "whole charges of ten";
+}
+
+TEST_F(StationSceneTest, TheBotKeepsEmptyingTheTillAndTheStand) {
+    Autoplay bot;
+    station->bank->spawnMoneyInBackground = true;
+    stand->bank->spawnMoneyInBackground = true;
+    int fullFrames = 0;
+    for (int frame = 0; frame < 60 * 90; ++frame) {
+        world.Step(1 / 60.0f);
+        fullFrames += station->bank->IsFull() || stand->bank->IsFull() ? 1 : 0;
+    }
+    EXPECT_GE(Profile::instance().dollars, 200) << "both stacks were emptied again and again";
+    EXPECT_LT(fullFrames, 60 * 15) << "a full stack does not wait long";
 }
 
 }  // namespace
