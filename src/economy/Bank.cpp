@@ -1,6 +1,7 @@
 #include "economy/Bank.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -29,6 +30,13 @@ std::string FloatText(float v) {
         if (std::strtof(buf, nullptr) == v) break;
     }
     return buf;
+}
+
+// Upgrade levels start at 1 and grow by one per purchase; anything outside a sane range
+// comes from a damaged record.
+int LevelText(const std::string& text) {
+    const long v = std::strtol(text.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp(v, 1L, 1000L));
 }
 
 engine::Coroutine PayBill(float delay, engine::Ref<Bank> bank, float amount, std::function<bool(Vector3&)> origin) {
@@ -156,7 +164,9 @@ void Bank::Load() {
     if (!cache || uniqueId.empty()) return;
     SaveObject& so = cache->GetOrSet(uniqueId);
     if (SaveEntity* e = so.Get("currentAmount")) {
-        currentAmount = std::max(0.0f, std::strtof(e->value.c_str(), nullptr));
+        // A damaged record must not become a balance the pickup cannot turn into dollars.
+        const float stored = std::strtof(e->value.c_str(), nullptr);
+        currentAmount = std::isfinite(stored) ? std::clamp(stored, 0.0f, 1e9f) : 0.0f;
         if (cash) {
             int i = 0;
             for (engine::Transform* slot : cash->children()) {
@@ -166,8 +176,8 @@ void Bank::Load() {
             }
         }
     }
-    if (SaveEntity* e = so.Get("capacity")) capacity = std::atoi(e->value.c_str());
-    if (SaveEntity* e = so.Get("chargeAmount")) chargeAmount = std::atoi(e->value.c_str());
+    if (SaveEntity* e = so.Get("capacity")) capacity = LevelText(e->value);
+    if (SaveEntity* e = so.Get("chargeAmount")) chargeAmount = LevelText(e->value);
 }
 
 void Bank::Save() {

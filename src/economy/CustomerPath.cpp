@@ -11,17 +11,26 @@
 
 namespace game {
 
-void CustomerPath::Awake() {
+void CustomerPath::FillPool() {
+    Level* level = Level::singleton.get();
+    if (isPoolFilled || !level) return;
+    isPoolFilled = true;
     engine::Transform* at = spawnLocation ? &spawnLocation->transform() : &transform();
-    if (Level* level = Level::singleton.get())
-        for (int copy = 0; copy < copiesPerTemplate; ++copy)
-            for (auto& tmpl : level->customers) {
-                if (!tmpl) continue;
-                engine::GameObject* go = engine::Instantiate(tmpl->gameObject(), at->position(), at->rotation());
-                if (!go) continue;
-                go->SetActive(false);
-                objectPool.push_back(go);
-            }
+    for (int copy = 0; copy < copiesPerTemplate; ++copy)
+        for (auto& tmpl : level->customers) {
+            if (!tmpl) continue;
+            engine::GameObject* go = engine::Instantiate(tmpl->gameObject(), at->position(), at->rotation());
+            if (!go) continue;
+            go->SetActive(false);
+            objectPool.push_back(go);
+        }
+}
+
+// A path woken before the level (listed ahead of it in the scene) fills its pool at Start.
+void CustomerPath::Start() { FillPool(); }
+
+void CustomerPath::Awake() {
+    FillPool();
     checkpoints.clear();
     for (CustomerCheckpoint* cp : GetComponentsInChildren<CustomerCheckpoint>(true)) {
         cp->index = static_cast<int>(checkpoints.size());

@@ -20,9 +20,14 @@ public:
     static constexpr int copiesPerTemplate = 3;
 
     void Awake() override;
+    void Start() override;
 
     // Puts a random pooled customer at the spawn point, walking to the first checkpoint.
     void SpawnCustomer();
+
+private:
+    void FillPool();
+    bool isPoolFilled = false;
 };
 
 }  // namespace game

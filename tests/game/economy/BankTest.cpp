@@ -117,4 +117,18 @@ TEST_F(BankTest, LoadingShowsOneSlotPerStartedDollarAndSavesItsThreeValues) {
     EXPECT_EQ(so.values.size(), 3u);
 }
 
+TEST_F(BankTest, ADamagedRecordLoadsAsAnEmptyBankOfSaneLevels) {
+    SaveObject& so = Profile::instance().levelCache()->GetOrSet("L.Bank");
+    so.Add("currentAmount", "inf");
+    so.Add("capacity", "0");
+    so.Add("chargeAmount", "99999999999");
+    Bank* bank = MakeBank({0, 0, 0}, 5, "L.Bank");
+    bank->gameObject().SetActive(true);
+    world.Step(1 / 60.0f);
+    EXPECT_EQ(bank->currentAmount, 0);
+    EXPECT_EQ(bank->capacity, 1);
+    EXPECT_EQ(bank->chargeAmount, 1000);
+    EXPECT_EQ(ActiveSlots(*bank), 0);
+}
+
 }  // namespace
