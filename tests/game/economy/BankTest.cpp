@@ -6,7 +6,21 @@ using engine::Vector3;
 
 namespace {
 
-class BankTest : public fixtures::BankFixture {};
+class BankTest : public fixtures::BankFixture {
+protected:
+    // A five-slot bank woken over a stored record.
+    Bank* LoadBank(const char* amount, const char* capacity, const char* charge) {
+        so = &Profile::instance().levelCache()->GetOrSet("L.Bank");
+        so->Add("currentAmount", amount);
+        so->Add("capacity", capacity);
+        so->Add("chargeAmount", charge);
+        Bank* bank = MakeBank({0, 0, 0}, 5, "L.Bank");
+        bank->gameObject().SetActive(true);
+        world.Step(1 / 60.0f);
+        return bank;
+    }
+    SaveObject* so = nullptr;
+};
 
 TEST_F(BankTest, ADepositIsCreditedOnLandingAndTheFirstOneIntoAFullBankTrimsItToCapacity) {
     Bank* bank = MakeBank({0, 0, 0});
@@ -97,13 +111,7 @@ TEST_F(BankTest, PickupMovesTheWholeDollarsToTheProfileWithOneIconPerStartedDoll
 }
 
 TEST_F(BankTest, LoadingShowsOneSlotPerStartedDollarAndSavesItsThreeValues) {
-    SaveObject& so = Profile::instance().levelCache()->GetOrSet("L.Bank");
-    so.Add("currentAmount", "2.2");
-    so.Add("capacity", "3");
-    so.Add("chargeAmount", "2");
-    Bank* bank = MakeBank({0, 0, 0}, 5, "L.Bank");
-    bank->gameObject().SetActive(true);
-    world.Step(1 / 60.0f);
+    Bank* bank = LoadBank("2.2", "3", "2");
     EXPECT_FLOAT_EQ(bank->currentAmount, 2.2f);
     EXPECT_EQ(ActiveSlots(*bank), 3);
     EXPECT_EQ(bank->capacity, 3);
@@ -111,20 +119,14 @@ TEST_F(BankTest, LoadingShowsOneSlotPerStartedDollarAndSavesItsThreeValues) {
     bank->currentAmount = 7.5f;
     bank->UpgradeChargeAmount();
     world.Step(1 / 60.0f);
-    EXPECT_EQ(so.Get("currentAmount")->value, "7.5");
-    EXPECT_EQ(so.Get("capacity")->value, "3");
-    EXPECT_EQ(so.Get("chargeAmount")->value, "3");
-    EXPECT_EQ(so.values.size(), 3u);
+    EXPECT_EQ(so->Get("currentAmount")->value, "7.5");
+    EXPECT_EQ(so->Get("capacity")->value, "3");
+    EXPECT_EQ(so->Get("chargeAmount")->value, "3");
+    EXPECT_EQ(so->values.size(), 3u);
 }
 
 TEST_F(BankTest, ADamagedRecordLoadsAsAnEmptyBankOfSaneLevels) {
-    SaveObject& so = Profile::instance().levelCache()->GetOrSet("L.Bank");
-    so.Add("currentAmount", "inf");
-    so.Add("capacity", "0");
-    so.Add("chargeAmount", "99999999999");
-    Bank* bank = MakeBank({0, 0, 0}, 5, "L.Bank");
-    bank->gameObject().SetActive(true);
-    world.Step(1 / 60.0f);
+    Bank* bank = LoadBank("inf", "0", "99999999999");
     EXPECT_EQ(bank->currentAmount, 0);
     EXPECT_EQ(bank->capacity, 1);
     EXPECT_EQ(bank->chargeAmount, 1000);
