@@ -10,7 +10,11 @@
 
 namespace game {
 
-void GasStation::Start() {
+void GasStation::Start() { EnsureLoaded(); }
+
+void GasStation::EnsureLoaded() {
+    if (isLoaded) return;
+    isLoaded = true;
     if (Level* level = Level::singleton.get(); level && level->database) uniqueId = level->database->GetId(&gameObject());
     Load();
 }
@@ -22,6 +26,8 @@ void GasStation::Update() {
 }
 
 void GasStation::Activate() {
+    EnsureLoaded();
+    if (isActive) return;
     isActive = true;
     TriggerConfetti();
     EnableLinkedObjects();

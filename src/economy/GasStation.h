@@ -27,6 +27,8 @@ public:
     void Start() override;
     void Update() override;
 
+    // Does nothing on a building that is already active, restored ones included: a build spot
+    // re-runs its listeners at every level load, and the celebration belongs to the first time.
     void Activate();
     // Restarts the one-shot effect by switching its object off and on.
     void TriggerConfetti();
@@ -37,6 +39,9 @@ public:
 
 private:
     void EnableLinkedObjects();
+    // The save is read once, at Start or at an earlier Activate, whichever comes first.
+    void EnsureLoaded();
+    bool isLoaded = false;
     std::string uniqueId;
     bool shouldUpdateCache = true;
 };

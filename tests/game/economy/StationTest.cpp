@@ -158,6 +158,24 @@ TEST_F(StationTest, ActivationShowsTheBuildingOnceAndARestoreSkipsTheCelebration
     EXPECT_TRUE(cache.cameraTravels.empty()) << "no tour on a restore";
 }
 
+TEST_F(StationTest, ASpotReRunningActivateOnARestoredBuildingDoesNotCelebrateAgain) {
+    Profile::instance().levelCache()->GetOrSet("L.Station").Add("isActive", "1");
+    GameObject* confetti = GameObject::Create("Confetti");
+    confetti->SetActive(false);
+    station->confetti = confetti;
+    int activations = 0;
+    station->onActivation.AddListener([&] { ++activations; });
+    Register(&station->gameObject(), "L.Station");
+    // The pump spot's restore runs its listeners before the building has started.
+    station->Activate();
+    station->gameObject().SetActive(true);
+    world.Step(1 / 60.0f);
+    station->Activate();
+    EXPECT_TRUE(station->roof->activeSelf());
+    EXPECT_FALSE(confetti->activeSelf());
+    EXPECT_EQ(activations, 0);
+}
+
 TEST_F(StationTest, ABuildingWithoutLinkedObjectsLeavesTheArrowAlone) {
     LevelCache& cache = *Profile::instance().levelCache();
     cache.arrowTargetX = 9;
