@@ -65,6 +65,9 @@ TEST_F(StationSceneTest, CustomersWalkThroughTheDoorsFillTheTillAndThePlayerEmpt
     world.Step(1 / 60.0f);
     EXPECT_TRUE(station->isActive);
     EXPECT_TRUE(station->roof->activeSelf());
+    EXPECT_TRUE(stand->gameObject().activeInHierarchy()) << "the building's linked object";
+    LevelCache& cache = *Profile::instance().levelCache();
+    EXPECT_EQ(engine::Vector3(cache.arrowTargetX, cache.arrowTargetY, cache.arrowTargetZ), stand->transform().position());
     Bank* till = station->bank.get();
     bool doorOpened = false;
     int mostWalking = 0;
