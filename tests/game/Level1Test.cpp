@@ -10,9 +10,12 @@
 #include "fuel/Pump.h"
 #include "oil/Container.h"
 #include "persistence/Profile.h"
+#include "player/Player.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Random.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/input/InputScriptPlayer.h"
 #include "platform/input/InputSystem.h"
 #include "platform/reflect/Instantiate.h"
 #include "platform/scene/SceneManager.h"
@@ -145,6 +148,58 @@ TEST_F(Level1Test, TheTemplatesTurnWheelsShowGaugesAndCountdownsAndThePumpStream
     EXPECT_EQ(vip->fuelAmount->textTimer->text.substr(0, 4), "00:5");
 
     ASSERT_TRUE(engine::Sdk::Configure(engine::SdkConfig{}, error)) << error;
+}
+
+TEST_F(Level1Test, ScriptedMouseAndKeysStartTheRunAndWalkThePlayerLikeTheWindow) {
+    // The left button drags finger 0 exactly as the window's mouse does; the keys walk the
+    // player whenever the joystick is idle.
+    std::string error;
+    auto script = engine::InputScript::Parse(R"(
+{"t":0.5,"mouse":"down","button":0,"x":640,"y":200}
+{"t":0.6,"mouse":"move","x":760,"y":200}
+{"t":2.0,"mouse":"up","button":0,"x":760,"y":200}
+{"t":3.0,"key":"down","code":"UpArrow"}
+{"t":4.0,"key":"up","code":"UpArrow"}
+{"t":4.5,"key":"down","code":"A"}
+{"t":5.5,"key":"up","code":"A"}
+)", "walk.jsonl", error);
+    ASSERT_TRUE(script) << error;
+    engine::InputScriptPlayer replay(*script);
+    world.RunSeconds(0.4f, 1 / 60.0f);
+    ASSERT_EQ(engine::SceneManager::GetActiveScene()->name, "Level 1");
+    GameManager* gm = GameManager::singleton.get();
+    Player* player = world.FindObjectOfType<Player>();
+    ASSERT_TRUE(gm && player);
+    EXPECT_TRUE(gm->IsWaiting());
+
+    struct Leg {
+        const char* label;
+        float from, until;        // seconds since the start
+        engine::Vector3 heading;  // the way the player must have gone, or zero for standing
+    };
+    const Leg legs[] = {
+        {"the press starts the run; the drag walks right", 0.6f, 1.9f, {1, 0, 0}},
+        {"released: still from the next step", 2.0f, 2.9f, {0, 0, 0}},
+        {"Up arrow walks forward", 3.0f, 3.9f, {0, 0, 1}},
+        {"A walks left", 4.5f, 5.4f, {-1, 0, 0}},
+        {"keys up: still", 5.5f, 6.5f, {0, 0, 0}},
+    };
+    auto runTo = [&](float t) { world.RunSeconds(t - static_cast<float>(engine::Time::unscaledTimeAsDouble), 1 / 60.0f); };
+    for (const Leg& leg : legs) {
+        runTo(leg.from);
+        world.Step(1 / 60.0f);  // the frame the input lands in still steps the old way
+        const engine::Vector3 start = player->transform().position();
+        runTo(leg.until);
+        engine::Vector3 moved = player->transform().position() - start;
+        moved.y = 0;
+        if (leg.heading == engine::Vector3::zero) {
+            EXPECT_LT(moved.magnitude(), 1e-3f) << leg.label;
+        } else {
+            EXPECT_GT(moved.magnitude(), 1.0f) << leg.label;
+            EXPECT_GT(engine::Vector3::Dot(moved.normalized(), leg.heading), 0.9f) << leg.label;
+        }
+        EXPECT_TRUE(gm->IsInProgress()) << leg.label;
+    }
 }
 
 }  // namespace
