@@ -1,11 +1,36 @@
 #pragma once
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/reflect/Json.h"
 
 namespace game {
+
+// A whole number as an int. Values beyond an int's range are clamped to it: converting them
+// as they are is undefined, and a hand-edited 1e10 must not turn into some other number.
+// False for anything that is not a whole number.
+inline bool ReadInt(const engine::Json& j, int& out) {
+    if (j.is_number_unsigned()) {
+        const uint64_t u = j.get<uint64_t>();
+        out = u > static_cast<uint64_t>(INT_MAX) ? INT_MAX : static_cast<int>(u);
+        return true;
+    }
+    if (j.is_number_integer()) {
+        const int64_t i = j.get<int64_t>();
+        out = i > INT_MAX ? INT_MAX : i < INT_MIN ? INT_MIN : static_cast<int>(i);
+        return true;
+    }
+    if (j.is_number_float()) {
+        const double d = j.get<double>();
+        if (!std::isfinite(d) || std::floor(d) != d) return false;
+        out = d >= INT_MAX ? INT_MAX : d <= INT_MIN ? INT_MIN : static_cast<int>(d);
+        return true;
+    }
+    return false;
+}
 
 // Reads named members of a stored object into fields: a missing member keeps the field's
 // value, a member of the wrong type fails the whole read (the text is not ours to guess at).
@@ -30,9 +55,7 @@ public:
 
     void Get(const char* name, int& v) {
         if (const engine::Json* m = Member(name)) {
-            if (m->is_number_integer()) v = m->get<int>();
-            else if (m->is_number_float() && std::floor(m->get<double>()) == m->get<double>()) v = static_cast<int>(m->get<double>());
-            else Fail(name, "a whole number");
+            if (!ReadInt(*m, v)) Fail(name, "a whole number");
         }
     }
     void Get(const char* name, float& v) {
