@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/EndSignals.h"
 #include "app/GameWindow.h"
 #include "app/HeadlessRunner.h"
 #include "platform/content/ComponentReference.h"
@@ -63,6 +64,8 @@ int main(int argc, char** argv) {
     if (!options.writeDocs.empty())
         return engine::ComponentReference::WriteDocs(options.writeDocs, error) ? 0 : Fail(error, 2);
 
+    // From here on a stop request ends the run with a save, even one that comes during start-up.
+    app::CatchEndSignals();
     std::string assets = options.assetsDir.empty() ? std::string(FORECOURT_ASSETS_DIR) : options.assetsDir;
     {
         // The whole folder is checked before anything of it runs; every problem is listed.
