@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/EndSignals.h"
+#include "app/FrameStats.h"
 #include "app/RunReport.h"
 #include "platform/content/SceneDump.h"
 #include "platform/core/Application.h"
@@ -26,7 +27,7 @@ int RunHeadless(const Options& options) {
         if (options.seconds && engine::Time::unscaledTimeAsDouble + 1e-9 >= *options.seconds) break;
         auto start = clock::now();
         world.Step(dt);
-        logic.ms.push_back(std::chrono::duration<double, std::milli>(clock::now() - start).count());
+        logic.Add(std::chrono::duration<double, std::milli>(clock::now() - start).count());
         ++frames;
     }
     engine::Json game = GameSummary();

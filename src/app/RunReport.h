@@ -1,16 +1,9 @@
 #pragma once
 #include <cstdint>
-#include <vector>
 
 #include "platform/reflect/Json.h"
 
 namespace app {
-
-// Per-frame CPU times in milliseconds, summarised as mean, p50, p99 and max.
-struct FrameStats {
-    std::vector<double> ms;
-    engine::Json ToJson() const;
-};
 
 // The game's state for --report (scene, level, dollars, statistics, game state); read it
 // before the World shuts down.
