@@ -5,31 +5,31 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Debug.h"
 #include "platform/reflect/Json.h"
 
 namespace game {
 
-// A whole number as an int. Values beyond an int's range are clamped to it: converting them
-// as they are is undefined, and a hand-edited 1e10 must not turn into some other number.
-// False for anything that is not a whole number.
-inline bool ReadInt(const engine::Json& j, int& out) {
+// A whole number as an int. Values beyond an int's range are clamped to it (and `clamped`
+// set): converting them as they are is undefined, and a hand-edited 1e10 must not turn into
+// some other number. False for anything that is not a whole number.
+inline bool ReadInt(const engine::Json& j, int& out, bool* clamped = nullptr) {
+    double d = 0.0;
     if (j.is_number_unsigned()) {
         const uint64_t u = j.get<uint64_t>();
-        out = u > static_cast<uint64_t>(INT_MAX) ? INT_MAX : static_cast<int>(u);
-        return true;
-    }
-    if (j.is_number_integer()) {
-        const int64_t i = j.get<int64_t>();
-        out = i > INT_MAX ? INT_MAX : i < INT_MIN ? INT_MIN : static_cast<int>(i);
-        return true;
-    }
-    if (j.is_number_float()) {
-        const double d = j.get<double>();
+        d = u > static_cast<uint64_t>(INT_MAX) ? 1e300 : static_cast<double>(u);
+    } else if (j.is_number_integer()) {
+        d = static_cast<double>(j.get<int64_t>());
+    } else if (j.is_number_float()) {
+        d = j.get<double>();
         if (!std::isfinite(d) || std::floor(d) != d) return false;
-        out = d >= INT_MAX ? INT_MAX : d <= INT_MIN ? INT_MIN : static_cast<int>(d);
-        return true;
+    } else {
+        return false;
     }
-    return false;
+    const bool beyond = d > INT_MAX || d < INT_MIN;
+    out = d > INT_MAX ? INT_MAX : d < INT_MIN ? INT_MIN : static_cast<int>(d);
+    if (clamped) *clamped = beyond;
+    return true;
 }
 
 // Reads named members of a stored object into fields: a missing member keeps the field's
@@ -55,7 +55,11 @@ public:
 
     void Get(const char* name, int& v) {
         if (const engine::Json* m = Member(name)) {
-            if (!ReadInt(*m, v)) Fail(name, "a whole number");
+            bool clamped = false;
+            if (!ReadInt(*m, v, &clamped)) Fail(name, "a whole number");
+            else if (clamped)
+                engine::Debug::LogWarning(where_ + "." + name + ": " + m->dump() + " is beyond a whole number's range; read as " +
+                                          std::to_string(v));
         }
     }
     void Get(const char* name, float& v) {

@@ -249,12 +249,15 @@ TEST_F(ProfileTest, WholeNumbersBeyondAnIntAreClampedOnReading) {
     struct Case {
         const char* dollars;
         int want;
+        bool beyond;
     };
     const Case cases[] = {
-        {"1e10", INT_MAX}, {"1e308", INT_MAX}, {"99999999999", INT_MAX}, {"18446744073709551615", INT_MAX},
-        {"-1e10", INT_MIN}, {"-99999999999", INT_MIN}, {"2147483647", INT_MAX}, {"4.0e2", 400},
+        {"1e10", INT_MAX, true}, {"1e308", INT_MAX, true}, {"99999999999", INT_MAX, true},
+        {"18446744073709551615", INT_MAX, true}, {"-1e10", INT_MIN, true}, {"-99999999999", INT_MIN, true},
+        {"2147483647", INT_MAX, false}, {"-2147483648", INT_MIN, false}, {"4.0e2", 400, false},
     };
     for (const Case& c : cases) {
+        errors.clear();
         std::string error;
         auto p = Profile::Parse(std::string(R"({"dollars":)") + c.dollars +
                                     R"(,"levelCacheItems":[{"gasQuality":)" + c.dollars + "}]}",
@@ -262,8 +265,12 @@ TEST_F(ProfileTest, WholeNumbersBeyondAnIntAreClampedOnReading) {
         ASSERT_TRUE(p) << c.dollars << ": " << error;
         EXPECT_EQ(p->dollars, c.want) << c.dollars;
         EXPECT_EQ(p->levelCacheItems[0].gasQuality, c.want) << c.dollars << " inside a cache";
+        EXPECT_EQ(errors.size(), c.beyond ? 2u : 0u) << c.dollars << ": one warning per clamped value";
     }
+    errors.clear();
     std::string error;
+    ASSERT_TRUE(Profile::Parse(R"({"dollars":1e10})", error));
+    EXPECT_EQ(errors, std::vector<std::string>{"profile.dollars: 10000000000.0 is beyond a whole number's range; read as 2147483647"});
     EXPECT_FALSE(Profile::Parse(R"({"dollars":2.5})", error));
     EXPECT_EQ(error, "profile.dollars: expected a whole number");
 }
