@@ -356,7 +356,7 @@ TEST_F(ProfileStoreTest, StoredValuesThatAreNotTextAreKeptExactlyAsTheyWere) {
         {"integer", "40", "the stored value is an integer"},
         {"real", "4.5", "the stored value is a real number"},
         {"null", "NULL", "the stored value is null"},
-        {"blob of bad JSON", "CAST('{\"level\":' AS BLOB)", "not JSON"},
+        {"blob of bad JSON", "CAST('{\"level\":' AS BLOB)", "cannot be read ("},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
