@@ -5,6 +5,9 @@
 
 #include "bot/Autoplay.h"
 #include "core/GameManager.h"
+#include "core/Level.h"
+#include "fuel/Pistol.h"
+#include "fuel/Pump.h"
 #include "oil/Container.h"
 #include "persistence/Profile.h"
 #include "player/Player.h"
@@ -14,9 +17,13 @@
 #include "platform/core/World.h"
 #include "platform/input/InputScriptPlayer.h"
 #include "platform/input/InputSystem.h"
+#include "platform/reflect/Instantiate.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/sdk/Sdk.h"
 #include "platform/store/MemoryPrefsBackend.h"
 #include "platform/store/PlayerPrefs.h"
+#include "traffic/Vehicle.h"
+#include "traffic/VehicleFuelAmount.h"
 
 using namespace game;
 
@@ -81,6 +88,66 @@ TEST_F(Level1Test, OnceTheTankRunsDryTheBotHaulsBarrelsAndServesAgain) {
     EXPECT_NE(std::find(cache.cameraTravels.begin(), cache.cameraTravels.end(), ECameraTravelType::OilTanks), cache.cameraTravels.end());
     EXPECT_GE(cache.statistics.oilTanksFilledUp, 1) << "barrels carried from the pile fill the tank";
     EXPECT_GT(cache.statistics.vehiclesFilledUp, 2) << "the first tankful serves two cars";
+}
+
+TEST_F(Level1Test, TheTemplatesTurnWheelsShowGaugesAndCountdownsAndThePumpStreamsAndHums) {
+    engine::SdkConfig soundCohort;
+    soundCohort.cohort = "Sound Effects";  // the only cohort that hears pumps
+    std::string error;
+    ASSERT_TRUE(engine::Sdk::Configure(soundCohort, error)) << error;
+    Autoplay bot;
+    world.RunFrames(5);
+    Level* level = Level::singleton.get();
+    ASSERT_NE(level, nullptr);
+    for (const auto& t : level->vehicles) {
+        SCOPED_TRACE(t->gameObject().name());
+        EXPECT_TRUE(t->fuelAmount && t->fuelAmount->imageForeground && t->fuelAmount->imageIcon) << "gauge";
+        EXPECT_TRUE(t->fuelAmount && t->fuelAmount->timer && t->fuelAmount->textTimer) << "countdown";
+        EXPECT_TRUE(t->fuelAmount && t->fuelAmount->vehicle.get() == t.get());
+        EXPECT_TRUE(t->arrow && t->animator && !t->effects.empty());
+    }
+
+    // The first car drives in on turning wheels.
+    Vehicle* car = world.FindObjectOfType<Vehicle>();
+    ASSERT_NE(car, nullptr);
+    ASSERT_EQ(car->wheels.size(), 4u);
+    const engine::Quaternion before = car->wheels[0]->localRotation();
+    const engine::Vector3 from = car->transform().position();
+    world.RunFrames(3);
+    EXPECT_GT(engine::Vector3::Distance(from, car->transform().position()), 0.1f);
+    EXPECT_GT(engine::Quaternion::Angle(before, car->wheels[0]->localRotation()), 1.0f);
+
+    // The bot plugs the nozzle in: the stream shows, the pump hums, the gauge rises.
+    Pump* filling = nullptr;
+    for (int frame = 0; frame < 60 * 60 && !filling; ++frame) {
+        world.Step(1 / 60.0f);
+        for (Pump* p : world.FindObjectsOfType<Pump>())
+            if (p->GetAttachedVehicleToPistol() && !p->GetAttachedVehicleToPistol()->IsFilled()) filling = p;
+    }
+    ASSERT_NE(filling, nullptr) << "no fill-up within a minute";
+    world.RunFrames(10);
+    BaseVehicle* served = filling->GetAttachedVehicleToPistol();
+    ASSERT_NE(served, nullptr);
+    ASSERT_TRUE(filling->pistol->particleRenderer);
+    EXPECT_TRUE(filling->pistol->particleRenderer->enabled());
+    EXPECT_TRUE(filling->audioSource && filling->audioSource->isPlaying());
+    ASSERT_TRUE(served->fuelAmount);
+    EXPECT_TRUE(served->fuelAmount->gameObject().activeInHierarchy());
+    EXPECT_GT(served->fuelAmount->imageForeground->fillAmount, 0.05f);
+    world.RunSeconds(2.5f);
+    EXPECT_FALSE(filling->pistol->particleRenderer->enabled()) << "done";
+    EXPECT_FALSE(filling->audioSource->isPlaying());
+
+    // A VIP assigned a pump counts down from its minute.
+    auto vipTemplate = std::find_if(level->vehicles.begin(), level->vehicles.end(), [](const auto& t) { return t->isVip; });
+    ASSERT_NE(vipTemplate, level->vehicles.end());
+    BaseVehicle* vip = engine::Instantiate(**vipTemplate, engine::Vector3(0, 0, -200), engine::Quaternion::identity);
+    vip->currentPump = filling;
+    world.RunFrames(2);
+    EXPECT_TRUE(vip->fuelAmount->timer->activeInHierarchy());
+    EXPECT_EQ(vip->fuelAmount->textTimer->text.substr(0, 4), "00:5");
+
+    ASSERT_TRUE(engine::Sdk::Configure(engine::SdkConfig{}, error)) << error;
 }
 
 TEST_F(Level1Test, ScriptedMouseAndKeysStartTheRunAndWalkThePlayerLikeTheWindow) {

@@ -74,6 +74,20 @@ TEST(ContentCheckTest, EachBrokenFolderGivesItsOneLine) {
          {{"scenes/Main.json", R"({"objects": [{"name": "Db", "components": [{"type": "LevelEntityDatabase",
              "entities": [{"go": null, "uniqueId": "tank"}]}]}]})"}},
          "scenes/Main.json: Db: LevelEntityDatabase.entities[0].go: no object for save id 'tank'"},
+        {"saved object missing from the entity table",
+         {{"scenes/Main.json", kMain},
+          {"scenes/Level 1.json", R"({"objects": [{"name": "Station", "children": [{"name": "Tank", "active": false,
+               "components": [{"type": "Container"}]}]},
+             {"name": "Pile", "components": [{"type": "Barrels"}]},
+             {"name": "Level", "components": [{"type": "Level", "database": "Level"},
+               {"type": "LevelEntityDatabase", "entities": [{"go": "Pile", "uniqueId": "pile"}]}]}]})"}},
+         "scenes/Level 1.json: Station/Tank: Container: saved object has no entry in the scene's LevelEntityDatabase"},
+        {"level without its entity table",
+         {{"scenes/Main.json", kMain},
+          {"scenes/Level 1.json", R"({"objects": [{"name": "Pile", "components": [{"type": "Barrels"}]},
+             {"name": "Level", "components": [{"type": "Level"},
+               {"type": "LevelEntityDatabase", "entities": [{"go": "Pile", "uniqueId": "pile"}]}]}]})"}},
+         "scenes/Level 1.json: Level: Level.database: not set, so the scene's 1 saved objects would save nothing"},
         {"broken prefab no scene uses",
          {{"scenes/Main.json", kMain}, {"prefabs/props/Crate.json", R"({"name": "Crate", "components": [{"type": "Crate"}]})"}},
          "prefabs/props/Crate.json: Crate: components[0]: unknown component 'Crate'"},
@@ -104,7 +118,8 @@ TEST(ContentCheckTest, ReportsEveryProblemOfEveryFile) {
 }
 
 TEST(ContentCheckTest, ShippedAndFixtureFoldersAreClean) {
-    for (const std::string& root : {std::string(FORECOURT_ASSETS_DIR), std::string(FORECOURT_FIXTURES_DIR "/play")}) {
+    for (const std::string& root : {std::string(FORECOURT_ASSETS_DIR), std::string(FORECOURT_FIXTURES_DIR "/play"),
+                                    std::string(FORECOURT_FIXTURES_DIR "/station")}) {
         std::vector<std::string> errors;
         EXPECT_TRUE(ContentCheck::Run(root, errors)) << root << ": " << (errors.empty() ? "" : errors.front());
     }

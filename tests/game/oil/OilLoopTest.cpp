@@ -148,6 +148,37 @@ TEST_F(OilLoopTest, ADestroyedPileBarrelIsReplacedAtItsOrigin) {
     EXPECT_EQ(gm->barrels[0]->transform().position(), Vector3(4, 0, 1));
 }
 
+TEST_F(OilLoopTest, ABarrelThatLosesItsWayIsRemovedBelowTheGroundWithoutItsCallback) {
+    struct Case {
+        const char* name;
+        bool launched;
+        Vector3 target;
+        bool targetDestroyed;
+    };
+    const Case cases[] = {
+        {"launched, its destination destroyed in flight", true, {4, 1, 0}, true},
+        {"launched on an arc that misses", true, {4, 8, 0}, false},
+        {"homing, its destination destroyed", false, {4, 1, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::GameObject* target = engine::GameObject::Create("Target");
+        target->transform().SetPosition(c.target);
+        BarrelPlaceholder* b = BarrelPlaceholder::Spawn({0, 1, 0}, engine::Quaternion::identity, target->transform(), 0.1f);
+        ASSERT_NE(b, nullptr);
+        bool arrived = false;
+        b->callback = [&arrived] { arrived = true; };
+        if (c.launched) b->FireAtPoint({4, 1, 0});
+        engine::Ref<BarrelPlaceholder> flight(b);
+        RunSeconds(0.1f);
+        if (c.targetDestroyed) engine::Object::Destroy(target);
+        RunSeconds(3.0f);
+        EXPECT_FALSE(flight) << "still in the air or falling";
+        EXPECT_FALSE(arrived);
+        if (!c.targetDestroyed) engine::Object::Destroy(target);
+    }
+}
+
 class TruckTest : public fixtures::OilFixture {
 protected:
     Truck* MakeTruck() {
