@@ -41,7 +41,12 @@ void UIArrow::Update() {
     LoadTarget();
     const GameManager* gm = GameManager::singleton.get();
     const engine::Camera* camera = PlayerView::Camera();
-    bool draw = camera && !(gm && gm->IsVictory()) && !PlayerView::IsTraveling() && !(target == Vector3::zero);
+    const bool guiding = !(gm && gm->IsVictory()) && !(target == Vector3::zero);
+    if (marker) {
+        if (guiding) marker->transform().SetPosition(target);
+        marker->SetActive(guiding);
+    }
+    bool draw = camera && guiding && !PlayerView::IsTraveling();
     Vector3 screen;
     if (draw) {
         screen = Utils::GetScreenPosition(*camera, target);
@@ -60,6 +65,7 @@ FORECOURT_TYPE(UIArrow, engine::Behaviour) {
     t.Field("image", &UIArrow::image);
     t.Field("screenBoundOffset", &UIArrow::screenBoundOffset);
     t.Field("target", &UIArrow::target);
+    t.Field("marker", &UIArrow::marker);
 }
 
 }  // namespace game

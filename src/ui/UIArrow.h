@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 #include "platform/math/Vector3.h"
 #include "platform/ui/Image.h"
 
@@ -17,6 +18,8 @@ public:
     engine::Vector3 screenCenter;
     engine::Vector3 screenBounds;
     engine::Vector3 target;
+    // The world marker (an Arrow) set over the target while there is one.
+    engine::Ref<engine::GameObject> marker;
 
     void Awake() override;
     void Start() override;
