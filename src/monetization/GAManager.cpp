@@ -1,5 +1,6 @@
 #include "monetization/GAManager.h"
 
+#include <memory>
 #include <thread>
 
 #include "platform/core/Debug.h"
@@ -11,13 +12,21 @@ namespace game {
 void GAManager::Start() {
     engine::Analytics::Initialize();
     const std::thread::id gameThread = std::this_thread::get_id();
-    subscription_ = engine::Debug::logMessageReceived.Subscribe(
-        [gameThread](const std::string&, const std::string&, engine::LogType type) {
+    engine::Ref<GAManager> self(this);
+    auto handle = std::make_shared<int>(0);
+    *handle = engine::Debug::logMessageReceived.Subscribe(
+        [gameThread, self, handle](const std::string&, const std::string&, engine::LogType type) {
+            // A world torn down without destroy hooks leaves us subscribed; drop out then.
+            if (!self) {
+                engine::Debug::logMessageReceived.Unsubscribe(*handle);
+                return;
+            }
             // The SDK stand-ins are game-thread only; a line from elsewhere is not worth a race.
             if (std::this_thread::get_id() != gameThread) return;
             if (type == engine::LogType::Error || type == engine::LogType::Exception)
                 engine::Analytics::NewDesignEvent(kExceptionEvent);
         });
+    subscription_ = *handle;
 }
 
 void GAManager::OnDestroy() {
