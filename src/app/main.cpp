@@ -10,6 +10,7 @@
 #include "app/CommandLine.h"
 #include "app/GameWindow.h"
 #include "app/HeadlessRunner.h"
+#include "app/RunReport.h"
 #include "platform/content/ComponentReference.h"
 #include "platform/content/ContentCheck.h"
 #include "bot/Autoplay.h"
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
         engine::InputSystem input;
         std::optional<engine::InputScriptPlayer> player;
         if (script) player.emplace(std::move(*script));
+        app::StartTimeline();
         std::optional<game::Autoplay> bot;
         if (options.autoplay) bot.emplace();
         sdk.analyticsPath = engine::AnalyticsLog::DefaultPathIn(dataDir);

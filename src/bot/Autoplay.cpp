@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "construction/BaseBuildArea.h"
 #include "core/GameManager.h"
 #include "economy/MoneyPile.h"
 #include "fuel/Pistol.h"
@@ -19,6 +20,9 @@
 #include "platform/render/Screen.h"
 #include "platform/ui/Joystick.h"
 #include "player/Player.h"
+#include "persistence/Profile.h"
+#include "platform/ui/Button.h"
+#include "ui/UIVictoryWindow.h"
 
 namespace game {
 
@@ -79,6 +83,13 @@ void Autoplay::PreUpdate() {
         return;
     }
     tapped_ = false;
+    if (gm->IsVictory()) {
+        goal_ = "victory";
+        Release();
+        ContinueAfterVictory();
+        return;
+    }
+    victoryFrames_ = 0;
     if (!gm->IsInProgress()) {
         Release();
         return;
@@ -89,6 +100,7 @@ void Autoplay::PreUpdate() {
         Steer(pile->transform().position(), 0.2f);
         return;
     }
+    if (!Player::singleton->GetCurrentPistol() && PayBuildSpot()) return;
     if (HaulBarrels(*gm)) return;
     if (ServeVehicles(*gm)) return;
     goal_ = "idle";
@@ -138,6 +150,31 @@ bool Autoplay::ServeVehicles(GameManager& gm) {
     }
     onPadFrames_ = 0;
     return false;
+}
+
+bool Autoplay::PayBuildSpot() {
+    Player* p = Player::singleton.get();
+    const int dollars = Profile::instance().dollars;
+    BaseBuildArea* best = nullptr;
+    for (BaseBuildArea* spot : world_->FindObjectsOfType<BaseBuildArea>()) {
+        if (spot->isBuilt || spot->isHidden || spot->amountLeft > dollars || !spot->collider || !spot->collider->enabled()) continue;
+        if (!best || spot->amountLeft < best->amountLeft) best = spot;
+    }
+    if (!best) return false;
+    goal_ = "pay " + best->gameObject().name();
+    if (p->look && p->look->isTraveling) {
+        Release();
+        return true;
+    }
+    Steer(best->transform().position(), 0.3f);
+    return true;
+}
+
+void Autoplay::ContinueAfterVictory() {
+    UIVictoryWindow* window = UIVictoryWindow::instance.get();
+    if (!window || !UIVictoryWindow::IsOpen() || ++victoryFrames_ < 90) return;
+    victoryFrames_ = 0;
+    if (engine::Button* b = window->panel->GetComponentInChildren<engine::Button>()) b->Click();
 }
 
 bool Autoplay::HaulBarrels(GameManager& gm) {

@@ -27,6 +27,10 @@ private:
     void Release();
     void Tap();
     bool ServeVehicles(GameManager& gm);
+    // Stands still on the cheapest offered build spot the balance already covers.
+    bool PayBuildSpot();
+    // Presses the victory window's continue button after a moment.
+    void ContinueAfterVictory();
     // Once the tanks run low and the pile has barrels: fill the backpack, then stand at the
     // emptiest tank's drop-off until the backpack is empty.
     bool HaulBarrels(GameManager& gm);
@@ -37,6 +41,7 @@ private:
     bool tapped_ = false;
     int onPadFrames_ = 0;
     bool hauling_ = false;
+    int victoryFrames_ = 0;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "construction/BuildArea.h"
 #include "construction/SafeArea.h"
+#include "construction/ShopBuildArea.h"
 #include "construction/TankBuildArea.h"
 #include "game/construction/BuildFixture.h"
 #include "platform/sdk/AnalyticsLog.h"
@@ -165,6 +166,25 @@ TEST_F(BuildAreaTest, ARestoredSpotRunsItsListenersAgainWithoutEffectOrStatistic
         world.Step(0.1f);
     }
     engine::Sdk::Reset();
+}
+
+TEST_F(BuildAreaTest, OnlyABoughtKioskOpensTheShopARestoredOneLeavesTheStoredFlag) {
+    for (const bool restored : {false, true}) {
+        SCOPED_TRACE(restored ? "restored" : "bought");
+        Profile::Flush();
+        Profile::instance().dollars = 1200;
+        const std::string id = restored ? "L.Kiosk.Restored" : "L.Kiosk";
+        const Vector3 at(restored ? 10.0f : 0.0f, 0, 0);
+        ShopBuildArea* spot = MakeSpot<ShopBuildArea>(id, at, 1200);
+        if (restored) Saved(id, "1", "0");
+        else StandAt(at);
+        Wake(*spot);
+        Ticks(restored ? 1 : 18);
+        ASSERT_TRUE(spot->isBuilt);
+        EXPECT_EQ(cache().isShopActivated, !restored);
+        StandAt({0, 0, -10});
+        world.Step(0.1f);
+    }
 }
 
 TEST_F(BuildAreaTest, LeavingDuringTheEnterAnimationShrinksFromTheCurrentSize) {
