@@ -14,6 +14,7 @@
 #include "oil/Container.h"
 #include "player/EntityBackpack.h"
 #include "player/PlayerLook.h"
+#include "player/PlayerController.h"
 #include "traffic/BaseVehicle.h"
 #include "traffic/VehiclePath.h"
 #include "platform/input/Input.h"
@@ -55,6 +56,21 @@ void Autoplay::Steer(const Vector3& target, float arriveWithin) {
         return;
     }
     Vector3 n = d.normalized();
+    Vector3 at = p->transform().position();
+    if (sidestepFrames_ > 0) {
+        --sidestepFrames_;
+        n = (sidestep_ + n * 0.2f).normalized();
+    } else if (Vector3::Distance(at, lastAt_) < 0.01f && p->controller && p->controller->CanMove()) {
+        if (++stuckFrames_ > 20) {
+            stuckFrames_ = 0;
+            sidestepFrames_ = 40;
+            sidestepLeft_ = !sidestepLeft_;
+            sidestep_ = sidestepLeft_ ? Vector3(-n.z, 0, n.x) : Vector3(n.z, 0, -n.x);
+        }
+    } else {
+        stuckFrames_ = 0;
+    }
+    lastAt_ = at;
     engine::Joystick::SetScriptedInput(Vector2(n.x, n.z));
 }
 
@@ -65,7 +81,7 @@ void Autoplay::PreUpdate() {
         if (Player* p = Player::singleton.get()) {
             Vector3 at = p->transform().position();
             std::fprintf(stderr, "bot %6d %-18s player (%.1f, %.1f, %.1f) nozzle %s\n", frame_, goal_.c_str(), at.x, at.y, at.z,
-                         p->GetCurrentPistol() ? "yes" : "no");
+                         p->GetCurrentPistol() && p->GetCurrentPistol()->pump ? p->GetCurrentPistol()->pump->gameObject().name().c_str() : "no");
             if (GameManager* g = GameManager::singleton.get()) std::fprintf(stderr, "    oil %d tanks %zu barrels %d/%zu\n", g->oilAmount, g->containers.size(), g->GetActiveBarrelCount(), g->barrels.size());
             for (BaseVehicle* v : world_->FindObjectsOfType<BaseVehicle>()) {
                 Vector3 vp = v->transform().position();
@@ -115,10 +131,18 @@ bool Autoplay::ServeVehicles(GameManager& gm) {
         Pump* pump = carried->pump.get();
         BaseVehicle* v = pump ? pump->currentVehicle.get() : nullptr;
         if (!pump || !v) {
-            goal_ = "wait with nozzle";
-            Release();
+            // A car may have gone to another pump meanwhile: after a while the nozzle goes back.
+            PumpPlayerLocation* pad = pump ? pump->GetPlayerLocation() : nullptr;
+            if (++nozzleIdleFrames_ < 120 || !pad) {
+                goal_ = "wait with nozzle";
+                Release();
+                return true;
+            }
+            goal_ = "return nozzle";
+            StepOnto(pad->transform().position());
             return true;
         }
+        nozzleIdleFrames_ = 0;
         goal_ = "plug nozzle";
         Vector3 pumpAt = pump->transform().position();
         Vector3 side = pumpAt + pump->transform().right() * 1.6f;
@@ -127,6 +151,9 @@ bool Autoplay::ServeVehicles(GameManager& gm) {
         Steer(pastPump ? v->transform().position() : Vector3(side.x, 0, side.z) + (v->transform().position() - pumpAt).normalized() * 1.2f, 0.3f);
         return true;
     }
+    // The nearest waiting car, whichever lane it is on.
+    PumpPlayerLocation* nearest = nullptr;
+    float nearestDistance = 0.0f;
     for (const auto& path : gm.paths) {
         if (!path) continue;
         for (const auto& pumpRef : path->pumps) {
@@ -136,20 +163,35 @@ bool Autoplay::ServeVehicles(GameManager& gm) {
             if (!v || !pump->IsPistolInPlace() || pump->GetAttachedVehicleToPistol()) continue;
             PumpPlayerLocation* pad = pump->GetPlayerLocation();
             if (!pad) continue;
-            goal_ = "take nozzle";
-            Vector3 padAt = pad->transform().position();
-            // Standing on the pad from earlier does not count: step off and on again.
-            if (Vector3::Distance(p->transform().position(), padAt) < 0.3f && ++onPadFrames_ > 30) {
-                Steer(padAt + Vector3(0, 0, 2.5f), 0.1f);
-                if (onPadFrames_ > 60) onPadFrames_ = 0;
-                return true;
+            float d = Vector3::Distance(pad->transform().position(), p->transform().position());
+            if (!nearest || d < nearestDistance) {
+                nearest = pad;
+                nearestDistance = d;
             }
-            Steer(padAt, 0.15f);
-            return true;
         }
     }
-    onPadFrames_ = 0;
-    return false;
+    if (!nearest) {
+        onPadFrames_ = 0;
+        return false;
+    }
+    goal_ = "take nozzle";
+    StepOnto(nearest->transform().position());
+    return true;
+}
+
+void Autoplay::StepOnto(const Vector3& padAt) {
+    Player* p = Player::singleton.get();
+    // Standing on the pad from earlier does not count: step well off and on again.
+    if (stepOffFrames_ > 0) {
+        --stepOffFrames_;
+        Steer(padAt + Vector3(0, 0, 2.5f), 0.1f);
+        return;
+    }
+    if (Vector3::Distance(p->transform().position(), padAt) < 0.3f && ++onPadFrames_ > 30) {
+        onPadFrames_ = 0;
+        stepOffFrames_ = 50;
+    }
+    Steer(padAt, 0.15f);
 }
 
 bool Autoplay::PayBuildSpot() {
@@ -187,36 +229,47 @@ bool Autoplay::HaulBarrels(GameManager& gm) {
         return true;
     }
     std::vector<Container*> tanks = gm.GetAttendableContainers();
-    const bool low = !tanks.empty() && tanks.front()->amount < 30.0f;
+    // Pumps drain the tanks one after another, so what matters is the oil left in all of them.
+    const bool low = !tanks.empty() && gm.oilAmount < lowOil;
     if (!hauling_) {
-        if (!low || gm.GetActiveBarrelCount() == 0) return false;
+        if (!low || (gm.GetActiveBarrelCount() == 0 && backpack->IsEmpty())) return false;
         hauling_ = true;
+        dropping_ = false;
     }
-    if (backpack->IsEmpty() && (gm.GetActiveBarrelCount() == 0 || !low)) {
-        hauling_ = false;
-        return false;
-    }
-    if (!backpack->IsFull() && gm.GetActiveBarrelCount() > 0 && p->GetDropOffAreas().empty()) {
-        // Nearest barrel on the pile.
-        Barrel* best = nullptr;
-        float bestDistance = 0.0f;
-        for (Barrel* b : gm.GetPickableBarrels()) {
-            float d = Vector3::Distance(b->transform().position(), p->transform().position());
-            if (!best || d < bestDistance) {
-                best = b;
-                bestDistance = d;
+    // Fill up first, then empty the whole backpack into one tank: the truck refills the pile
+    // a barrel at a time, and going back for each one wastes the trip.
+    if (!dropping_) {
+        if (!backpack->IsFull() && gm.GetActiveBarrelCount() > 0) {
+            Barrel* best = nullptr;
+            float bestDistance = 0.0f;
+            for (Barrel* b : gm.GetPickableBarrels()) {
+                float d = Vector3::Distance(b->transform().position(), p->transform().position());
+                if (!best || d < bestDistance) {
+                    best = b;
+                    bestDistance = d;
+                }
+            }
+            if (best) {
+                goal_ = "pick barrels";
+                Steer(best->transform().position(), 0.05f);
+                return true;
             }
         }
-        if (best && (backpack->IsEmpty() || tanks.empty() || !tanks.front()->dropOffArea ||
-                     tanks.front()->dropOffArea->GetAvailableBarrelLocation() == nullptr || backpack->GetFirstEmptySlot())) {
-            goal_ = "pick barrels";
-            Steer(best->transform().position(), 0.05f);
-            return true;
+        if (backpack->IsEmpty()) {
+            hauling_ = false;
+            return false;
         }
+        dropping_ = true;
+        target_ = tanks.empty() ? nullptr : tanks.front();
     }
-    Container* tank = tanks.empty() ? nullptr : tanks.front();
-    BarrelDropOffArea* area = tank ? tank->dropOffArea.get() : nullptr;
-    if (!area || backpack->IsEmpty()) {
+    if (backpack->IsEmpty() || tanks.empty()) {
+        hauling_ = false;
+        dropping_ = false;
+        return false;
+    }
+    if (!target_ || target_->IsFull()) target_ = tanks.front();
+    BarrelDropOffArea* area = target_->dropOffArea.get();
+    if (!area) {
         hauling_ = false;
         return false;
     }

@@ -45,6 +45,8 @@ int BaseBuildArea::GetMoneyInterval() const {
 
 void BaseBuildArea::Awake() {
     amountLeft = cost;
+    // A shared price prefab need not name its spot.
+    if (buildPrice && !buildPrice->buildArea) buildPrice->buildArea = this;
     if (engine::GameObject* price = PriceObject(buildPrice)) originalGraphicsScale = price->transform().localScale();
 }
 
