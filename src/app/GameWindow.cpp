@@ -12,12 +12,14 @@
 #include <thread>
 #include <vector>
 
+#include "app/FrameStats.h"
 #include "app/RunReport.h"
 #include "app/audio/SdlAudio.h"
 #include "app/input/SdlInput.h"
 #include "app/render/GlFont.h"
 #include "app/render/SceneRenderer.h"
 #include "app/render/UiRenderer.h"
+#include "platform/content/SceneDump.h"
 #include "platform/core/Application.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -163,7 +165,7 @@ int GameWindow::Run(const Options& options) {
             ui_->Build();
             scene_->Render(width_, height_);
             ui_->Draw(width_, height_);
-            render.ms.push_back(Ms(Clock::now() - renderStart));
+            render.Add(Ms(Clock::now() - renderStart));
             if (lastFrame && !options.screenshot.empty()) {
                 std::string error;
                 if (!WriteScreenshot(options.screenshot, error)) {
@@ -178,7 +180,7 @@ int GameWindow::Run(const Options& options) {
             }
             SDL_GL_SwapWindow(window_);
         }
-        logic.ms.push_back(Ms(logicEnd - frameStart));
+        logic.Add(Ms(logicEnd - frameStart));
         if (lastFrame) break;
 
         // Pacing beyond vsync: hold to the game's frame-rate target; a minimised window idles.
@@ -191,6 +193,10 @@ int GameWindow::Run(const Options& options) {
 
     engine::Json game = GameSummary();
     const double gameSeconds = engine::Time::timeAsDouble;
+    if (std::string error; !options.dumpPath.empty() && !engine::SceneDump::Write(options.dumpPath, error)) {
+        std::fprintf(stderr, "forecourt: %s\n", error.c_str());
+        code = 1;
+    }
     // Closing the window is the game's quit: the hooks run and the profile is saved.
     world.Shutdown();
     if (options.report)

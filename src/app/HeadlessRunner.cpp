@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "app/FrameStats.h"
 #include "app/RunReport.h"
 #include "platform/content/SceneDump.h"
 #include "platform/core/Application.h"
@@ -36,7 +37,7 @@ int RunHeadless(const Options& options) {
         if (options.seconds && engine::Time::unscaledTimeAsDouble + 1e-9 >= *options.seconds) break;
         auto start = clock::now();
         world.Step(dt);
-        logic.ms.push_back(std::chrono::duration<double, std::milli>(clock::now() - start).count());
+        logic.Add(std::chrono::duration<double, std::milli>(clock::now() - start).count());
         ++frames;
     }
     engine::Json game = GameSummary();

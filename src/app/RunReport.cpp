@@ -1,7 +1,5 @@
 #include "app/RunReport.h"
 
-#include <algorithm>
-
 #include "construction/BaseBuildArea.h"
 #include "construction/FinishBuildArea.h"
 #include "core/GameManager.h"
@@ -11,21 +9,6 @@
 #include "platform/scene/SceneManager.h"
 
 namespace app {
-
-engine::Json FrameStats::ToJson() const {
-    engine::Json j = engine::Json::object();
-    if (ms.empty()) return j;
-    std::vector<double> sorted = ms;
-    std::sort(sorted.begin(), sorted.end());
-    double sum = 0;
-    for (double v : sorted) sum += v;
-    auto pct = [&](double p) { return sorted[std::min(sorted.size() - 1, static_cast<size_t>(p * (sorted.size() - 1) + 0.5))]; };
-    j["mean"] = sum / static_cast<double>(sorted.size());
-    j["p50"] = pct(0.50);
-    j["p99"] = pct(0.99);
-    j["max"] = sorted.back();
-    return j;
-}
 
 namespace {
 engine::Json& Timeline() {

@@ -1,16 +1,9 @@
 #pragma once
 #include <cstdint>
-#include <vector>
 
 #include "platform/reflect/Json.h"
 
 namespace app {
-
-// Per-frame CPU times in milliseconds, summarised as mean, p50, p99 and max.
-struct FrameStats {
-    std::vector<double> ms;
-    engine::Json ToJson() const;
-};
 
 // Records every build spot bought (its save key, cost and the game second) and every victory
 // (the level won and the second) from now on, for the report's timeline.

@@ -1,5 +1,6 @@
 #include "core/ControllerManager.h"
 
+#include "core/CombinedController.h"
 #include "platform/core/Debug.h"
 #include "platform/reflect/Instantiate.h"
 #include "platform/reflect/TypeRegistry.h"
@@ -15,19 +16,29 @@ engine::GameObject* ControllerManager::GetByType(EControllerType type) const {
     return nullptr;
 }
 
+IInputController* ControllerManager::Create(engine::GameObject& tmpl) {
+    engine::Transform* at = parent ? parent.get() : &transform();
+    engine::GameObject* go = engine::Instantiate(tmpl, at, false);
+    for (auto& c : go->components())
+        if (auto* ic = dynamic_cast<IInputController*>(c.get())) return ic;
+    return nullptr;
+}
+
 void ControllerManager::Awake() {
     engine::GameObject* tmpl = GetByType(EControllerType::Joystick);
     if (!tmpl) {
         engine::Debug::LogError("ControllerManager: no joystick controller among the templates");
         return;
     }
-    engine::Transform* at = parent ? parent.get() : &transform();
-    engine::GameObject* go = engine::Instantiate(*tmpl, at, false);
-    for (auto& c : go->components())
-        if (auto* ic = dynamic_cast<IInputController*>(c.get())) {
-            input = ic;
-            break;
-        }
+    IInputController* stick = Create(*tmpl);
+    input = stick;
+    // On the desktop the keys walk the player as well, when the level lists a keyboard.
+    engine::GameObject* keys = GetByType(EControllerType::Keyboard);
+    if (!keys) return;
+    auto* both = gameObject().AddComponent<CombinedController>();
+    both->joystick = dynamic_cast<JoystickController*>(stick);
+    both->keyboard = dynamic_cast<KeyboardController*>(Create(*keys));
+    input = both;
 }
 
 FORECOURT_TYPE(ControllerManager, engine::Behaviour) {

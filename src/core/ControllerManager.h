@@ -7,7 +7,8 @@
 
 namespace game {
 
-// Picks the player's controller when created: the on-screen joystick, on every platform.
+// Picks the player's controller when created: the on-screen joystick, on every platform,
+// with the keyboard beside it when a keyboard template is listed too.
 class ControllerManager : public engine::Behaviour {
 public:
     static inline engine::Ref<IInputController> input;
@@ -19,6 +20,8 @@ public:
 
 private:
     engine::GameObject* GetByType(EControllerType type) const;
+    // A copy of `tmpl` under `parent`, and its controller.
+    IInputController* Create(engine::GameObject& tmpl);
 };
 
 }  // namespace game

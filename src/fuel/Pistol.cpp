@@ -37,8 +37,9 @@ void Pistol::ResetLocalTransform() {
 }
 
 void Pistol::ScheduleRopeOff() {
-    // One pending switch-off at a time: a dry pump hangs its nozzle back every step.
-    CancelInvoke(kRopeOff);
+    // A dry pump hangs its nozzle back every step: re-arming each time would never let the
+    // switch-off come, so a pending one is kept.
+    if (IsInvoking(kRopeOff)) return;
     Invoke(kRopeOff, [this] { DeactivateRope(); }, ropeDeactivationCooldown);
 }
 
@@ -48,6 +49,9 @@ void Pistol::DeactivateRope() {
 
 void Pistol::EnableRope() {
     if (rope) rope->SetEnabled(true);
+    // Switched on for a carrier that then leaves it hanging (one holding another pump's
+    // nozzle, say): nothing else would switch it off again.
+    if (pump && transform().parent() == &pump->transform()) ScheduleRopeOff();
 }
 
 void Pistol::OnOilRelease() {

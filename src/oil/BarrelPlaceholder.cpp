@@ -20,6 +20,7 @@ BarrelPlaceholder* BarrelPlaceholder::Spawn(const Vector3& at, const engine::Qua
     b->gameObject().SetActive(true);
     b->destination = &destination;
     b->destinationThreshold = threshold;
+    b->flying_ = true;
     return b;
 }
 
@@ -36,7 +37,20 @@ void BarrelPlaceholder::FireAtPoint(const Vector3& point) {
 
 void BarrelPlaceholder::FixedUpdate() {
     engine::Transform* dest = destination.get();
-    if (!dest) return;
+    if (dest) flying_ = true;
+    if (!flying_) return;  // a drop-off place stands still
+    // The floor bills have: a barrel that lost its way (its destination gone, or an arc
+    // that missed) is removed once below the ground, and its callback never runs.
+    if (transform().position().y <= floorHeight) {
+        engine::Object::Destroy(&gameObject());
+        return;
+    }
+    if (!dest) {
+        // No longer steered: a homing one is let fall, a launched one keeps falling.
+        if (!isFiredAt && rigidbody) rigidbody->isKinematic = false;
+        else if (!isFiredAt) engine::Object::Destroy(&gameObject());
+        return;
+    }
     const float dt = engine::Time::fixedDeltaTime;
     transform().SetRotation(engine::Quaternion::RotateTowards(transform().rotation(), dest->rotation(), turnSpeed * dt));
     if (Vector3::Distance(transform().position(), dest->position()) <= destinationThreshold) {

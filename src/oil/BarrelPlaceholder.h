@@ -29,6 +29,10 @@ public:
                                     engine::Transform& destination, float threshold);
     static constexpr float homingSpeed = 8.0f;
     static constexpr float turnSpeed = 200.0f;
+    static constexpr float floorHeight = -1.0f;
+
+private:
+    bool flying_ = false;  // was sent somewhere: a drop-off place never is
 };
 
 }  // namespace game

@@ -13,12 +13,26 @@ using engine::Vector3;
 
 void PlayerLook::Awake() {
     if (!player) player = GetComponent<Player>();
+    FindCamera();
+}
+
+void PlayerLook::Start() { FindCamera(); }
+
+engine::Camera* PlayerLook::FindCamera() {
+    // A camera that wakes after the player is not known when the player wakes: look again
+    // until there is one.
     if (!camera) camera = engine::Camera::main();
-    if (camera) originalRotation = camera->transform().rotation();
+    // The follow keeps the rotation the camera had when it was found.
+    if (camera && rotationFrom_.get() != camera.get()) {
+        originalRotation = camera->transform().rotation();
+        rotationFrom_ = camera;
+    }
+    return camera.get();
 }
 
 Vector3 PlayerLook::GetLookAtCameraPosition() const {
-    Vector3 c = camera ? camera->transform().position() : Vector3::zero;
+    const engine::Camera* cam = camera ? camera.get() : engine::Camera::main();
+    Vector3 c = cam ? cam->transform().position() : Vector3::zero;
     return Vector3(c.x, transform().position().y, c.z);
 }
 
@@ -29,6 +43,7 @@ void PlayerLook::Travel(const CameraTravelEntity& entity) {
 }
 
 void PlayerLook::Travel(engine::Transform* location, int duration, float speed, const std::string& message) {
+    FindCamera();
     Vector3 at = location ? location->position() : transform().position() + cameraOffset;
     Quaternion turn = location ? location->rotation() : originalRotation;
     StartCoroutine(Tour(at, turn, static_cast<float>(duration), speed));
@@ -52,7 +67,7 @@ engine::Coroutine PlayerLook::Tour(Vector3 position, Quaternion rotation, float 
 }
 
 void PlayerLook::LateUpdate() {
-    engine::Camera* cam = camera.get();
+    engine::Camera* cam = FindCamera();
     if (!cam) return;
     engine::Transform& t = cam->transform();
     if (!isTraveling) {

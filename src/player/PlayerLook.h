@@ -22,6 +22,7 @@ public:
     static constexpr float returnSeconds = 1.0f;
 
     void Awake() override;
+    void Start() override;
     void LateUpdate() override;
 
     void Travel(const CameraTravelEntity& entity);
@@ -32,11 +33,13 @@ public:
     static bool ShouldShowUIMessage(const CameraTravelEntity& entity);
 
 private:
+    engine::Camera* FindCamera();
     engine::Coroutine Tour(engine::Vector3 position, engine::Quaternion rotation, float seconds, float speed);
     engine::Vector3 travelPosition{0, 0, 0};
     engine::Quaternion travelRotation = engine::Quaternion::identity;
     engine::Quaternion originalRotation = engine::Quaternion::identity;
     float travelSpeed = 5.0f;
+    engine::Ref<engine::Camera> rotationFrom_;  // the camera originalRotation was read from
 };
 
 }  // namespace game

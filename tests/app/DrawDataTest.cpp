@@ -7,7 +7,12 @@
 #include "app/render/IconAtlas.h"
 #include "app/render/PrimitiveMeshes.h"
 #include "app/render/UiRenderer.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace app {
 namespace {
@@ -102,6 +107,41 @@ TEST(UiRenderer, FilledImagesCoverTheirFillAmount) {
     image.fillAmount = 0.3f;
     ui.AddImage(image, rect, engine::Color::white);
     for (const UiVertex& v : ui.vertices()) EXPECT_GE(v.x, rect.x + 0.7f * rect.width - 0.01f);
+}
+
+TEST(UiRenderer, WidgetsOutsideEveryCanvasAreDrawnAtTheirObjectsScreenPoint) {
+    engine::Screen::Reset();  // 1280 x 720
+    engine::World world;
+    engine::GameObject::Create("Camera")->AddComponent<engine::Camera>()->isMain = true;  // looks down +z
+    auto widget = [](const char* name, engine::Vector3 at, engine::GameObject* parent = nullptr) {
+        engine::GameObject* go = engine::GameObject::Create(name);
+        if (parent) go->transform().SetParent(&parent->transform(), false);
+        go->transform().SetPosition(at);
+        go->AddComponent<engine::RectTransform>()->sizeDelta = {40, 20};
+        go->AddComponent<engine::Image>();
+        return go;
+    };
+    widget("Ahead", {0, 0, 10});
+    widget("Behind", {0, 0, -10});
+    engine::GameObject* canvas = engine::GameObject::Create("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<engine::RectTransform>();
+    widget("On the overlay", {0, 0, 10}, canvas)->GetComponent<engine::RectTransform>()->anchoredPosition = {300, 0};
+
+    GlFont font;
+    UiRenderer ui(font);
+    ui.Build();
+    ASSERT_EQ(ui.vertices().size(), 12u) << "the world widget ahead and the overlay's, nothing behind";
+    float lo[2] = {1e9f, 1e9f}, hi[2] = {-1e9f, -1e9f};
+    for (size_t i = 0; i < 6; ++i) {
+        const UiVertex& v = ui.vertices()[i];
+        lo[0] = std::min(lo[0], v.x), lo[1] = std::min(lo[1], v.y), hi[0] = std::max(hi[0], v.x), hi[1] = std::max(hi[1], v.y);
+    }
+    EXPECT_NEAR(lo[0], 620, 0.01f);
+    EXPECT_NEAR(hi[0], 660, 0.01f);
+    EXPECT_NEAR(lo[1], 350, 0.01f);
+    EXPECT_NEAR(hi[1], 370, 0.01f);
+    EXPECT_NEAR(ui.vertices()[6].x, 640 + 300 - 20, 0.01f) << "the overlay keeps its own layout";
 }
 
 TEST(SdlInput, KeysMapToKeyCodes) {

@@ -80,7 +80,7 @@ protected:
         fs::create_directories(*dir_);
         const std::string png = (*dir_ / "scene.png").string();
         run_ = new GameRun(RunGame("--assets " FORECOURT_FIXTURES_DIR "/window-scene --data-dir " + (*dir_ / "data").string() +
-                               " --frames 12 --screenshot " + png + " --report"));
+                               " --frames 12 --screenshot " + png + " --report --dump " + (*dir_ / "dump.json").string()));
         shot_ = new Screenshot(png);
     }
     static void TearDownTestSuite() {
@@ -160,7 +160,7 @@ TEST_F(WindowedRun, ButtonsShowTheirLabelsAndState) {
     EXPECT_GT(shot_->Count(locked, [](Pixel p) { return p.r > 150 && std::abs(p.r - p.b) < 12; }), 100);  // its label
 }
 
-TEST_F(WindowedRun, ReportHasLogicAndRenderFrameTimes) {
+TEST_F(WindowedRun, ReportHasLogicAndRenderFrameTimesAndTheDumpIsWritten) {
     const size_t start = run_->out.find('{');
     ASSERT_NE(start, std::string::npos) << run_->out;
     const engine::Json report = engine::Json::parse(run_->out.substr(start), nullptr, false);
@@ -169,6 +169,7 @@ TEST_F(WindowedRun, ReportHasLogicAndRenderFrameTimes) {
     EXPECT_EQ(report["scene"], "Main");
     for (const char* part : {"logic", "render"})
         for (const char* figure : {"mean", "p50", "p99"}) EXPECT_TRUE(report["frameMs"][part].contains(figure)) << part << figure;
+    EXPECT_TRUE(fs::exists(*dir_ / "dump.json") && fs::file_size(*dir_ / "dump.json") > 0) << "--dump holds for windowed runs too";
 }
 
 TEST(WindowedStart, WithoutADisplayPointsToHeadless) {

@@ -7,17 +7,27 @@
 #include "construction/BaseBuildArea.h"
 #include "construction/UIBuildPrice.h"
 #include "core/GameManager.h"
+#include "core/Level.h"
+#include "fuel/Pistol.h"
+#include "fuel/Pump.h"
 #include "oil/Container.h"
 #include "persistence/Profile.h"
+#include "player/Player.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Random.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/input/InputScriptPlayer.h"
 #include "platform/input/InputSystem.h"
+#include "platform/reflect/Instantiate.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/sdk/Sdk.h"
 #include "platform/store/MemoryPrefsBackend.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/render/ParticleSystem.h"
 #include "ui/UIVictoryWindow.h"
+#include "traffic/Vehicle.h"
+#include "traffic/VehicleFuelAmount.h"
 
 using namespace game;
 
@@ -130,6 +140,9 @@ TEST_F(Level1Test, EachSpotRevealsTheNextAndTheLastWinsTheLevel) {
     EXPECT_EQ(GameManager::singleton->containers.size(), 3u);
     EXPECT_EQ(GameManager::singleton->GetAvailableVehiclePathsWithPumps().size(), 2u) << "both lanes open";
     EXPECT_TRUE(cache.isShopActivated);
+    int effects = 0;
+    for (engine::ParticleSystem* fx : world.FindObjectsOfType<engine::ParticleSystem>()) effects += fx->gameObject().name() == "BuildFx(Clone)";
+    EXPECT_EQ(effects, 10);
 }
 
 TEST_F(Level1Test, ALevelSavedCompleteIsRestoredWithoutEffectsStatisticsOrASecondWin) {
@@ -155,12 +168,129 @@ TEST_F(Level1Test, ALevelSavedCompleteIsRestoredWithoutEffectsStatisticsOrASecon
     EXPECT_EQ(cache.statistics.gasKiosksBuilt, 0);
     EXPECT_EQ(cache.statistics.oilTanksBuilt, 0);
     EXPECT_FALSE(cache.isShopActivated);
-    EXPECT_TRUE(world.FindObjectsOfType<engine::ParticleSystem>().empty()) << "no build effect";
+    for (engine::ParticleSystem* fx : world.FindObjectsOfType<engine::ParticleSystem>())
+        EXPECT_NE(fx->gameObject().name(), "BuildFx(Clone)") << "no build effect";
     EXPECT_FALSE(GameManager::singleton->IsVictory());
     EXPECT_FALSE(UIVictoryWindow::IsOpen());
     EXPECT_EQ(Profile::instance().level, 1);
     EXPECT_TRUE(engine::GameObject::Find("Exits/To Level 2")->activeInHierarchy()) << "the way on stays open";
     EXPECT_EQ(GameManager::singleton->containers.size(), 3u);
+}
+
+TEST_F(Level1Test, TheTemplatesTurnWheelsShowGaugesAndCountdownsAndThePumpStreamsAndHums) {
+    engine::SdkConfig soundCohort;
+    soundCohort.cohort = "Sound Effects";  // the only cohort that hears pumps
+    std::string error;
+    ASSERT_TRUE(engine::Sdk::Configure(soundCohort, error)) << error;
+    Autoplay bot;
+    world.RunFrames(5);
+    Level* level = Level::singleton.get();
+    ASSERT_NE(level, nullptr);
+    for (const auto& t : level->vehicles) {
+        SCOPED_TRACE(t->gameObject().name());
+        EXPECT_TRUE(t->fuelAmount && t->fuelAmount->imageForeground && t->fuelAmount->imageIcon) << "gauge";
+        EXPECT_TRUE(t->fuelAmount && t->fuelAmount->timer && t->fuelAmount->textTimer) << "countdown";
+        EXPECT_TRUE(t->fuelAmount && t->fuelAmount->vehicle.get() == t.get());
+        EXPECT_TRUE(t->arrow && t->animator && !t->effects.empty());
+    }
+
+    // The first car drives in on turning wheels, once the bot has built the first pump.
+    Vehicle* car = nullptr;
+    for (int frame = 0; frame < 60 * 30 && !car; ++frame) {
+        world.Step(1 / 60.0f);
+        car = world.FindObjectOfType<Vehicle>();
+    }
+    ASSERT_NE(car, nullptr);
+    ASSERT_EQ(car->wheels.size(), 4u);
+    const engine::Quaternion before = car->wheels[0]->localRotation();
+    const engine::Vector3 from = car->transform().position();
+    world.RunFrames(3);
+    EXPECT_GT(engine::Vector3::Distance(from, car->transform().position()), 0.1f);
+    EXPECT_GT(engine::Quaternion::Angle(before, car->wheels[0]->localRotation()), 1.0f);
+
+    // The bot plugs the nozzle in: the stream shows, the pump hums, the gauge rises.
+    Pump* filling = nullptr;
+    for (int frame = 0; frame < 60 * 60 && !filling; ++frame) {
+        world.Step(1 / 60.0f);
+        for (Pump* p : world.FindObjectsOfType<Pump>())
+            if (p->GetAttachedVehicleToPistol() && !p->GetAttachedVehicleToPistol()->IsFilled()) filling = p;
+    }
+    ASSERT_NE(filling, nullptr) << "no fill-up within a minute";
+    world.RunFrames(10);
+    BaseVehicle* served = filling->GetAttachedVehicleToPistol();
+    ASSERT_NE(served, nullptr);
+    ASSERT_TRUE(filling->pistol->particleRenderer);
+    EXPECT_TRUE(filling->pistol->particleRenderer->enabled());
+    EXPECT_TRUE(filling->audioSource && filling->audioSource->isPlaying());
+    ASSERT_TRUE(served->fuelAmount);
+    EXPECT_TRUE(served->fuelAmount->gameObject().activeInHierarchy());
+    EXPECT_GT(served->fuelAmount->imageForeground->fillAmount, 0.05f);
+    world.RunSeconds(2.5f);
+    EXPECT_FALSE(filling->pistol->particleRenderer->enabled()) << "done";
+    EXPECT_FALSE(filling->audioSource->isPlaying());
+
+    // A VIP assigned a pump counts down from its minute.
+    auto vipTemplate = std::find_if(level->vehicles.begin(), level->vehicles.end(), [](const auto& t) { return t->isVip; });
+    ASSERT_NE(vipTemplate, level->vehicles.end());
+    BaseVehicle* vip = engine::Instantiate(**vipTemplate, engine::Vector3(0, 0, -200), engine::Quaternion::identity);
+    vip->currentPump = filling;
+    world.RunFrames(2);
+    EXPECT_TRUE(vip->fuelAmount->timer->activeInHierarchy());
+    EXPECT_EQ(vip->fuelAmount->textTimer->text.substr(0, 4), "00:5");
+
+    ASSERT_TRUE(engine::Sdk::Configure(engine::SdkConfig{}, error)) << error;
+}
+
+TEST_F(Level1Test, ScriptedMouseAndKeysStartTheRunAndWalkThePlayerLikeTheWindow) {
+    // The left button drags finger 0 exactly as the window's mouse does; the keys walk the
+    // player whenever the joystick is idle.
+    std::string error;
+    auto script = engine::InputScript::Parse(R"(
+{"t":0.5,"mouse":"down","button":0,"x":640,"y":200}
+{"t":0.6,"mouse":"move","x":760,"y":200}
+{"t":2.0,"mouse":"up","button":0,"x":760,"y":200}
+{"t":3.0,"key":"down","code":"UpArrow"}
+{"t":4.0,"key":"up","code":"UpArrow"}
+{"t":4.5,"key":"down","code":"A"}
+{"t":5.5,"key":"up","code":"A"}
+)", "walk.jsonl", error);
+    ASSERT_TRUE(script) << error;
+    engine::InputScriptPlayer replay(*script);
+    world.RunSeconds(0.4f, 1 / 60.0f);
+    ASSERT_EQ(engine::SceneManager::GetActiveScene()->name, "Level 1");
+    GameManager* gm = GameManager::singleton.get();
+    Player* player = world.FindObjectOfType<Player>();
+    ASSERT_TRUE(gm && player);
+    EXPECT_TRUE(gm->IsWaiting());
+
+    struct Leg {
+        const char* label;
+        float from, until;        // seconds since the start
+        engine::Vector3 heading;  // the way the player must have gone, or zero for standing
+    };
+    const Leg legs[] = {
+        {"the press starts the run; the drag walks right", 0.6f, 1.9f, {1, 0, 0}},
+        {"released: still from the next step", 2.0f, 2.9f, {0, 0, 0}},
+        {"Up arrow walks forward", 3.0f, 3.9f, {0, 0, 1}},
+        {"A walks left", 4.5f, 5.4f, {-1, 0, 0}},
+        {"keys up: still", 5.5f, 6.5f, {0, 0, 0}},
+    };
+    auto runTo = [&](float t) { world.RunSeconds(t - static_cast<float>(engine::Time::unscaledTimeAsDouble), 1 / 60.0f); };
+    for (const Leg& leg : legs) {
+        runTo(leg.from);
+        world.Step(1 / 60.0f);  // the frame the input lands in still steps the old way
+        const engine::Vector3 start = player->transform().position();
+        runTo(leg.until);
+        engine::Vector3 moved = player->transform().position() - start;
+        moved.y = 0;
+        if (leg.heading == engine::Vector3::zero) {
+            EXPECT_LT(moved.magnitude(), 1e-3f) << leg.label;
+        } else {
+            EXPECT_GT(moved.magnitude(), 1.0f) << leg.label;
+            EXPECT_GT(engine::Vector3::Dot(moved.normalized(), leg.heading), 0.9f) << leg.label;
+        }
+        EXPECT_TRUE(gm->IsInProgress()) << leg.label;
+    }
 }
 
 }  // namespace

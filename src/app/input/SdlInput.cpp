@@ -67,23 +67,16 @@ void SdlInput::Handle(const SDL_Event& e) {
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // already a touch
             mouse_ = ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-            Input::FeedMouseMove(mouse_);
-            if (mouseDown_) Input::FeedTouch(kMouseFinger, TouchPhase::Moved, mouse_);
+            Input::FeedPointerMove(mouse_);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
             mouse_ = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-            if (e.button.button == SDL_BUTTON_LEFT) {
-                if (down == mouseDown_) break;
-                mouseDown_ = down;
-                Input::FeedTouch(kMouseFinger, down ? TouchPhase::Began : TouchPhase::Ended, mouse_);
-            } else if (e.button.button == SDL_BUTTON_RIGHT) {
-                Input::FeedMouseButton(1, down, mouse_);
-            } else if (e.button.button == SDL_BUTTON_MIDDLE) {
-                Input::FeedMouseButton(2, down, mouse_);
-            }
+            if (e.button.button == SDL_BUTTON_LEFT) Input::FeedPointerButton(0, down, mouse_);
+            else if (e.button.button == SDL_BUTTON_RIGHT) Input::FeedPointerButton(1, down, mouse_);
+            else if (e.button.button == SDL_BUTTON_MIDDLE) Input::FeedPointerButton(2, down, mouse_);
             break;
         }
         case SDL_FINGERDOWN:

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include "platform/fx/IHapticsSink.h"
+#include "platform/input/Input.h"
 #include "platform/input/KeyCode.h"
 #include "platform/math/Vector2.h"
 
@@ -22,15 +23,14 @@ private:
 
 // Turns SDL events into the engine's input feed.
 //
-// The left mouse button is finger 0 and only that: the event system reads touches and the
-// primary mouse button alike, so feeding it both ways would press buttons twice. The mouse
-// position is still fed (hover looks, Input::mousePosition); the right and middle buttons
-// go in as mouse buttons 1 and 2. Real touches get finger ids from 1 up. A gamepad's left
+// The mouse goes in as the engine's pointer (Input::FeedPointerButton): the left button is
+// finger 0, the right and middle buttons are mouse buttons 1 and 2, the same path an input
+// script's mouse lines take. Real touches get finger ids from 1 up. A gamepad's left
 // stick drives the on-screen joystick (centred hands it back to touch) and its south button
 // taps where the mouse pointer is; rumble follows haptic requests while a pad is connected.
 class SdlInput {
 public:
-    static constexpr int kMouseFinger = 0;
+    static constexpr int kMouseFinger = engine::Input::kMouseFinger;
     static constexpr int kPadFinger = 100;
 
     explicit SdlInput(SDL_Window* window);
@@ -55,7 +55,6 @@ private:
     std::optional<SdlRumble> rumble_;
     std::map<SDL_FingerID, int> fingers_;
     int nextFinger_ = 1;
-    bool mouseDown_ = false;
     bool stickDriving_ = false;
     engine::Vector2 mouse_;
 };

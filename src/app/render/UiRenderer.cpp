@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -201,14 +202,16 @@ void UiRenderer::AddText(const engine::Text& text, Rect rect, Color color) {
     }
 }
 
-void UiRenderer::AddObject(const engine::GameObject& go, bool greyed, const engine::Canvas& canvas) {
+void UiRenderer::AddObject(const engine::GameObject& go, bool greyed, const engine::Canvas* canvas) {
     if (!go.activeInHierarchy()) return;
-    if (auto* nested = go.GetComponent<engine::Canvas>(); nested && nested != &canvas) return;  // drawn in its own turn
+    if (auto* nested = go.GetComponent<engine::Canvas>(); nested && nested != canvas) return;  // drawn in its own turn
     auto* rt = go.GetComponent<engine::RectTransform>();
     auto* button = go.GetComponent<engine::Button>();
     if (button && button->isActiveAndEnabled() && !button->interactable) greyed = true;
     if (rt) {
-        const Rect rect = rt->GetScreenRect();
+        Rect rect = rt->GetScreenRect();
+        rect.x += offset_.x;
+        rect.y += offset_.y;
         for (auto* g : go.GetComponents<engine::Graphic>()) {
             if (!g->isActiveAndEnabled()) continue;
             Color c = g->color;
@@ -235,7 +238,26 @@ void UiRenderer::AddObject(const engine::GameObject& go, bool greyed, const engi
     }
 }
 
-void UiRenderer::AddCanvas(const engine::Canvas& canvas) { AddObject(canvas.gameObject(), false, canvas); }
+void UiRenderer::AddCanvas(const engine::Canvas& canvas) { AddObject(canvas.gameObject(), false, &canvas); }
+
+std::vector<engine::RectTransform*> UiRenderer::WorldWidgets() {
+    // Widget trees outside every canvas hang in the world, like a vehicle's gauge.
+    std::vector<engine::RectTransform*> roots;
+    for (engine::RectTransform* rt : engine::World::current().FindObjectsOfType<engine::RectTransform>())
+        if (!rt->parentRect() && !rt->GetComponentInParent<engine::Canvas>()) roots.push_back(rt);
+    return roots;
+}
+
+void UiRenderer::AddWorldWidget(const engine::RectTransform& root, const engine::Camera& camera) {
+    // Laid out as if on the screen, then moved so the root's pivot sits where its object
+    // projects; nothing is drawn for an object behind the camera.
+    const engine::Vector3 at = camera.WorldToScreenPoint(root.transform().position());
+    if (at.z <= 0.0f) return;
+    const engine::Vector2 pivot = root.screenPosition();
+    offset_ = {at.x - pivot.x, at.y - pivot.y};
+    AddObject(root.gameObject(), false, nullptr);
+    offset_ = {0.0f, 0.0f};
+}
 
 void UiRenderer::Build() {
     vertices_.clear();
@@ -244,8 +266,14 @@ void UiRenderer::Build() {
         if (c->isActiveAndEnabled()) canvases.push_back(c);
     std::stable_sort(canvases.begin(), canvases.end(), [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
     // Pack every code point first, so the glyph corners used below are final.
+    const engine::Camera* camera = engine::Camera::main();
+    const std::vector<engine::RectTransform*> widgets = camera ? WorldWidgets() : std::vector<engine::RectTransform*>{};
     for (engine::Canvas* c : canvases)
         for (engine::Text* t : c->GetComponentsInChildren<engine::Text>()) font_.atlas.Require(t->text);
+    for (engine::RectTransform* w : widgets)
+        for (engine::Text* t : w->GetComponentsInChildren<engine::Text>()) font_.atlas.Require(t->text);
+    // World widgets first: the overlay stays on top of them.
+    for (engine::RectTransform* w : widgets) AddWorldWidget(*w, *camera);
     for (engine::Canvas* c : canvases) AddCanvas(*c);
 }
 

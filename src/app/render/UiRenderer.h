@@ -7,12 +7,15 @@
 #include "app/render/GlProgram.h"
 #include "app/render/IconAtlas.h"
 #include "platform/math/Color.h"
+#include "platform/math/Vector2.h"
 #include "platform/ui/Rect.h"
 
 namespace engine {
+class Camera;
 class Canvas;
 class GameObject;
 class Image;
+class RectTransform;
 class Text;
 }  // namespace engine
 
@@ -28,7 +31,8 @@ struct UiVertex {
     float page;
 };
 
-// Builds the overlay of every enabled canvas, lowest sortingOrder first: images (plain,
+// Builds the overlay of every enabled canvas, lowest sortingOrder first, over the widgets
+// that hang in the world outside any canvas (drawn at their object's screen point): images (plain,
 // icon sprites, filled), texts with rich-text colours, buttons in their hover, pressed and
 // disabled looks, and the joystick's base and knob. The geometry is plain data, so tests
 // can inspect it without a GPU; Draw sends it in one call.
@@ -48,7 +52,9 @@ public:
 
 private:
     void AddCanvas(const engine::Canvas& canvas);
-    void AddObject(const engine::GameObject& go, bool greyed, const engine::Canvas& canvas);
+    void AddObject(const engine::GameObject& go, bool greyed, const engine::Canvas* canvas);
+    static std::vector<engine::RectTransform*> WorldWidgets();
+    void AddWorldWidget(const engine::RectTransform& root, const engine::Camera& camera);
     void Quad(engine::Rect r, IconRect uv, engine::Color c, float page);
     void Triangle(const float (*p)[2], engine::Rect rect, IconRect uv, engine::Color c);
     void SlicedRoundedSquare(engine::Rect r, engine::Color c);
@@ -60,6 +66,7 @@ private:
     GlProgram program_;
     GLuint vao_ = 0, vbo_ = 0;
     std::vector<UiVertex> vertices_;
+    engine::Vector2 offset_{0.0f, 0.0f};  // moves a world widget to its screen point
 };
 
 }  // namespace app

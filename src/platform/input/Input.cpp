@@ -37,6 +37,7 @@ struct FingerState {
 struct State {
     std::mutex queueMutex;
     std::vector<RawEvent> queue;
+    bool pointerHeld = false;  // as fed, ahead of the frames; guarded by queueMutex
 
     int64_t frame = -1;
     std::array<Switch, kKeys> keys{};
@@ -205,6 +206,26 @@ void Input::FeedTouch(int fingerId, TouchPhase phase, Vector2 position) {
     Push({RawEvent::Kind::Touch, fingerId, false, phase, position});
 }
 
+void Input::FeedPointerButton(int button, bool down, Vector2 position) {
+    if (button != 0) {
+        FeedMouseButton(button, down, position);
+        return;
+    }
+    State& s = S();
+    std::lock_guard lock(s.queueMutex);
+    s.queue.push_back({RawEvent::Kind::MouseMove, 0, false, TouchPhase::Began, position});
+    if (s.pointerHeld == down) return;  // a repeated press or a stray release
+    s.pointerHeld = down;
+    s.queue.push_back({RawEvent::Kind::Touch, kMouseFinger, false, down ? TouchPhase::Began : TouchPhase::Ended, position});
+}
+
+void Input::FeedPointerMove(Vector2 position) {
+    State& s = S();
+    std::lock_guard lock(s.queueMutex);
+    s.queue.push_back({RawEvent::Kind::MouseMove, 0, false, TouchPhase::Began, position});
+    if (s.pointerHeld) s.queue.push_back({RawEvent::Kind::Touch, kMouseFinger, false, TouchPhase::Moved, position});
+}
+
 void Input::BeginFrame() {
     State& s = S();
     if (s.frame != Time::frameCount) {
@@ -234,6 +255,7 @@ void Input::Reset() {
     State& s = S();
     std::lock_guard lock(s.queueMutex);
     s.queue.clear();
+    s.pointerHeld = false;
     s.frame = -1;
     s.keys = {};
     s.buttons = {};

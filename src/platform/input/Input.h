@@ -43,6 +43,14 @@ public:
     // Began, Moved, Ended or Canceled; Stationary is implied and ignored.
     static void FeedTouch(int fingerId, TouchPhase phase, Vector2 position);
 
+    // The pointer as a window (or an input script) has it. The primary button is finger
+    // kMouseFinger and only that, dragged by the pointer while held: the game reads touches,
+    // and the event system reads touches and mouse button 0 alike, so feeding both would press
+    // buttons twice. Buttons 1 and 2 are mouse buttons; the position is fed either way.
+    static constexpr int kMouseFinger = 0;
+    static void FeedPointerButton(int button, bool down, Vector2 position);
+    static void FeedPointerMove(Vector2 position);
+
     // Applies queued events to the running frame. The first call in a frame first ages the
     // previous frame's state (Down/Up flags cleared, ended touches dropped), later calls in
     // the same frame only apply what was queued since. InputSystem calls it at frame start.

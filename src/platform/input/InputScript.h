@@ -30,7 +30,8 @@ struct InputEvent {
 //   {"t":1.0,"touch":"begin","id":0,"x":100,"y":200}     touch: begin|move|end|cancel
 //   {"t":2,"joystick":[0.5,-1]}                          held until the next joystick line
 //   {"t":3,"key":"down","code":"Space"}                  key: down|up, code: a KeyCode name
-//   {"t":3.5,"mouse":"down","button":0,"x":10,"y":20}    mouse: down|up|move
+//   {"t":3.5,"mouse":"down","button":0,"x":10,"y":20}    mouse: down|up|move, fed as the
+//                                                        window's pointer (button 0 is finger 0)
 //   {"t":4,"click":"Canvas/Shop/BuyButton"}              clicks the Button at that path
 // Blank lines and lines starting with # are skipped.
 class InputScript {

@@ -44,8 +44,9 @@ void InputScriptPlayer::Apply(const InputEvent& e) const {
             Input::FeedTouch(e.id, e.phase, e.position);
             break;
         case InputEvent::Kind::Mouse:
-            if (e.move) Input::FeedMouseMove(e.position);
-            else Input::FeedMouseButton(e.id, e.down, e.position);
+            // Exactly as the window feeds its mouse.
+            if (e.move) Input::FeedPointerMove(e.position);
+            else Input::FeedPointerButton(e.id, e.down, e.position);
             break;
         case InputEvent::Kind::Key:
             Input::FeedKey(e.key, e.down);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
+#include "core/ControllerManager.h"
 #include "core/JoystickController.h"
 #include "core/KeyboardController.h"
 #include "core/SettingsManager.h"
@@ -81,6 +83,48 @@ TEST_F(ControllersTest, OnlyTheFirstTouchBeginningIsAClick) {
     Input::FeedTouch(1, engine::TouchPhase::Began, {300, 100});
     world.Step(1 / 60.0f);
     EXPECT_FALSE(js->IsClickButtonPressed()) << "a second finger is not a click";
+}
+
+TEST_F(ControllersTest, WithAKeyboardListedTheKeysSteerWheneverTheJoystickIsIdle) {
+    // Templates, awake as prefab assets are.
+    engine::GameObject* stick = engine::GameObject::Create("Stick");
+    stick->AddComponent<engine::Joystick>();
+    stick->AddComponent<JoystickController>();
+    engine::GameObject* keys = engine::GameObject::Create("Keys");
+    keys->AddComponent<KeyboardController>();
+    engine::GameObject* ui = engine::GameObject::Create("UI");
+    ui->SetActive(false);
+    auto* manager = ui->AddComponent<ControllerManager>();
+    manager->controllers = {stick, keys};
+    ui->SetActive(true);
+    IInputController* input = ControllerManager::input.get();
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->Type(), EControllerType::Joystick) << "the joystick stays the controller of record";
+
+    struct Case {
+        std::optional<engine::Vector2> stick;
+        std::vector<KeyCode> keys;
+        Vector3 want;
+    };
+    const Case cases[] = {
+        {std::nullopt, {KeyCode::W, KeyCode::D}, {1, 0, 1}},  // the keys' own sum, not normalised
+        {engine::Vector2(-0.2f, 0), {KeyCode::W}, {-1, 0, 0}},
+        {std::nullopt, {}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        engine::Joystick::SetScriptedInput(c.stick);
+        for (KeyCode k : c.keys) Input::FeedKey(k, true);
+        world.Step(1 / 60.0f);
+        EXPECT_EQ(input->GetDirection(), c.want);
+        for (KeyCode k : c.keys) Input::FeedKey(k, false);
+        world.Step(1 / 60.0f);
+    }
+
+    ui->SetActive(false);
+    manager = ui->AddComponent<ControllerManager>();
+    manager->controllers = {stick};
+    ui->SetActive(true);
+    EXPECT_NE(dynamic_cast<JoystickController*>(ControllerManager::input.get()), nullptr) << "the joystick alone otherwise";
 }
 
 struct QualityCase {

@@ -1,7 +1,14 @@
+#include <algorithm>
+
 #include "core/ObjectPool.h"
+#include "core/SoundManager.h"
 #include "economy/Ballistics.h"
 #include "economy/Money.h"
+#include "economy/MoneyPile.h"
 #include "economy/MoneyPlaceholder.h"
+#include "persistence/LevelEntityDatabase.h"
+#include "platform/audio/AudioLibrary.h"
+#include "platform/audio/AudioMixer.h"
 #include "game/GameFixture.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/SphereCollider.h"
@@ -115,6 +122,84 @@ TEST_F(MoneyTest, APlaceholderGlidesToItsDestinationAndRunsItsCallbackOnce) {
     idle->AddComponent<MoneyPlaceholder>();
     world.RunSeconds(1.0f);
     EXPECT_EQ(idle->transform().position(), Vector3::zero) << "without a destination it stays";
+}
+
+TEST_F(MoneyTest, TenBillsCollectedInOneStepSoundOnce) {
+    engine::GameObject* go = GameObject::Create("Sound");
+    auto* sound = go->AddComponent<SoundManager>();
+    auto* fx = go->AddComponent<engine::AudioSource>();
+    fx->playOnAwake = false;
+    sound->effectsAudioSource = fx;
+    sound->moneyPickupRegularSound = engine::AudioLibrary::Find("coin");
+    MakePlayer(Vector3(20, 0, 0));
+    for (int i = 0; i < 10; ++i) Launch(Vector3(0, 1, 0), Vector3(10, 0, 0), 3);
+    world.RunSeconds(2.1f);
+    EXPECT_EQ(Profile::instance().dollars, 30) << "all ten collected at the two-second mark";
+    EXPECT_EQ(engine::AudioMixer::current().voices().size(), 1u);
+}
+
+TEST_F(MoneyTest, APlaceholderAtHeightMinusOneGoesBackToThePoolWithoutItsCallback) {
+    GameObject* dest = GameObject::Create("Bank");
+    dest->transform().SetPosition(Vector3(0, 5, 0));
+    for (float y : {-0.99f, -1.0f}) {
+        GameObject* b = GameObject::Create("Placeholder");
+        b->transform().SetPosition(Vector3(0, y, 0));
+        b->AddComponent<engine::Rigidbody>()->isKinematic = true;
+        auto* ph = b->AddComponent<MoneyPlaceholder>();
+        ph->destination = &dest->transform();
+        ph->destinationThreshhold = 100.0f;  // would arrive at once if it still flew
+        bool called = false;
+        ph->callback = [&] { called = true; };
+        world.Step(0.02f);
+        EXPECT_EQ(called, y > -1.0f) << y;
+        EXPECT_TRUE(std::any_of(pool->moneyPlaceholders.begin(), pool->moneyPlaceholders.end(),
+                                [&](const engine::Ref<GameObject>& r) { return r.get() == b; }))
+            << y;
+    }
+}
+
+class MoneyPileTest : public fixtures::GameFixture {
+protected:
+    // A pile with its pickup trigger, saved under `key` (the database is made once).
+    MoneyPile* MakePile(int amount, const std::string& key) {
+        if (!level->database) level->database = GameObject::Create("Db")->AddComponent<LevelEntityDatabase>();
+        GameObject* go = GameObject::Create("Pile");
+        go->SetActive(false);
+        go->transform().SetPosition(Vector3(5, 0, 0));
+        auto* pile = go->AddComponent<MoneyPile>();
+        pile->collider = go->AddComponent<engine::BoxCollider>();
+        pile->collider->isTrigger = true;
+        pile->content = GameObject::Create("Stack");
+        pile->content->transform().SetParent(&go->transform(), false);
+        pile->amount = amount;
+        level->database->entities.push_back({go, key});
+        go->SetActive(true);
+        return pile;
+    }
+};
+
+TEST_F(MoneyPileTest, APileCreditsItsAmountOnceAndStaysTakenAfterAReload) {
+    for (int amount : {250, 0}) {
+        Profile::instance().dollars = 0;
+        const std::string key = "L1.Pile" + std::to_string(amount);
+        MakePile(amount, key);
+        Player* player = MakePlayer(Vector3(0, 0, 0));
+        world.Step(0.02f);
+        player->transform().SetPosition(Vector3(5, 0, 0));
+        world.RunSeconds(0.1f);
+        EXPECT_EQ(Profile::instance().dollars, amount);
+
+        // The level again: the same save key, now marked taken.
+        MoneyPile* again = MakePile(amount, key);
+        world.RunSeconds(0.1f);
+        EXPECT_TRUE(again->isPickedUp) << amount;
+        EXPECT_FALSE(again->content->activeSelf()) << amount;
+        EXPECT_FALSE(again->collider->enabled()) << amount;
+        EXPECT_EQ(Profile::instance().dollars, amount) << "an inert pile pays nothing";
+        engine::Object::Destroy(&again->gameObject());
+        engine::Object::Destroy(&player->gameObject());
+        world.Step(0.02f);
+    }
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
+#include <functional>
+
 #include "game/traffic/StationFixture.h"
+#include "platform/fx/Rope.h"
 
 using namespace game;
 using engine::Vector3;
@@ -202,6 +205,42 @@ TEST_F(PumpTest, ANozzleOfAnotherPumpIsNotPluggedIn) {
     EXPECT_EQ(other->pistol->currentVehicle.get(), nullptr);
     EXPECT_EQ(player->currentPistol.get(), other->pistol.get());
     EXPECT_EQ(v->currentPump.get(), pump);
+}
+
+TEST_F(PumpTest, TheHoseIsSwitchedOffACooldownAfterItIsLeftHanging) {
+    auto* rope = pump->pistol->gameObject().AddComponent<engine::Rope>();
+    pump->pistol->rope = rope;
+    Pump* other = MakePump(&lane.path->gameObject(), Vector3(0, 0, 30));
+    world.RunSeconds(1.2f);
+    ASSERT_FALSE(rope->enabled()) << "off a second after the pump appeared";
+
+    struct Case {
+        const char* name;
+        std::function<void()> leave;  // ends with the nozzle hanging and its hose on
+        std::function<void()> undo;
+    };
+    const Case cases[] = {
+        {"a carrier brings another pump's nozzle",
+         [&] {
+             player->SetCurrentPistol(other->pistol.get());
+             other->pistol->SetParent(player->pumpHandLocation.get());
+             WalkTo(kPad);
+         },
+         [&] { other->PutBackPistol(); WalkTo(kAway); }},
+        {"the tanks run dry while it is carried", [&] { WalkTo(kPad); WalkTo(kAway); tank->amount = 0.0f; },
+         [&] { tank->amount = 100.0f; WalkTo(kAway); }},
+        {"rush hour starts while it is carried", [&] { WalkTo(kPad); WalkTo(kAway); level->isRushHour = true; },
+         [&] { level->isRushHour = false; WalkTo(kAway); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.leave();
+        EXPECT_TRUE(rope->enabled());
+        world.RunSeconds(1.3f);
+        EXPECT_TRUE(pump->IsPistolInPlace());
+        EXPECT_FALSE(rope->enabled()) << "the hose still simulated";
+        c.undo();
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "game/oil/OilFixture.h"
 #include "oil/Barrels.h"
+#include "monetization/AdManager.h"
 #include "oil/Truck.h"
+#include "persistence/LevelEntityDatabase.h"
 #include "player/CameraTravelManager.h"
 
 using namespace game;
@@ -57,6 +59,53 @@ TEST_F(OilLoopTest, TheTankThrowsAWaitingBarrelEvery07sAndEachAddsItsCarriersOil
     EXPECT_TRUE(world.FindObjectsOfType<BarrelContainer>().size() <= 2u) << "landed barrels are gone (templates aside)";
 }
 
+TEST_F(OilLoopTest, OnlyDroppingTheLastBarrelAsksForAnInterstitial) {
+    auto* ads = engine::GameObject::Create("Ads")->AddComponent<AdManager>();
+    Container* tank = MakeTank({0, 0, 5}, 100);
+    Player* p = MakeCarrier({0, 0, 3.6f}, 3);
+    Carry(*p->backpack, 3);
+    world.Step(0.02f);
+    for (int left : {2, 1, 0}) {
+        for (int i = 0; i < 50 && tank->dropOffArea->GetProcessableBarrelCount() < 3 - left; ++i) world.Step(0.02f);
+        ASSERT_EQ(tank->dropOffArea->GetProcessableBarrelCount(), 3 - left);
+        EXPECT_EQ(ads->isScheduledInterstialAd, left == 0) << left << " barrels left";
+    }
+}
+
+TEST_F(OilLoopTest, APlaceAnAssistantUsedLastGivesThePlayersBarrelFullOil) {
+    Container* tank = MakeTank({0, 0, 5}, 10);
+    world.Step(0.01f);
+    Wait(*tank->dropOffArea, 1, true);
+    RunSeconds(2.0f);
+    ASSERT_FLOAT_EQ(tank->amount, 25.0f) << "the assistant's barrel: 15";
+    Player* p = MakeCarrier({0, 0, 3.6f}, 1);
+    Carry(*p->backpack, 1);
+    RunSeconds(3.0f);
+    EXPECT_FLOAT_EQ(tank->amount, 50.0f) << "the player's barrel on the same place: 25";
+}
+
+TEST_F(OilLoopTest, AReloadRestoresTheWaitingDropOffBarrelsAndTheTankTakesThem) {
+    auto* db = engine::GameObject::Create("Db")->AddComponent<LevelEntityDatabase>();
+    level->database = db;
+    Container* before = MakeTank({0, 0, 5}, 100);  // full: they keep waiting
+    db->entities.push_back({&before->dropOffArea->gameObject(), "L1.DropOff"});
+    world.Step(0.01f);
+    Wait(*before->dropOffArea, 3, false);
+    world.Step(0.01f);
+    engine::Object::Destroy(&before->gameObject());
+    engine::Object::Destroy(&before->dropOffArea->gameObject());
+    world.Step(0.01f);
+
+    Container* after = MakeTank({0, 0, 5}, 100);
+    db->entities.push_back({&after->dropOffArea->gameObject(), "L1.DropOff"});
+    world.Step(0.01f);
+    EXPECT_EQ(after->dropOffArea->GetProcessableBarrelCount(), 3);
+    after->amount = 10;
+    RunSeconds(4.0f);
+    EXPECT_EQ(after->dropOffArea->GetProcessableBarrelCount(), 0);
+    EXPECT_FLOAT_EQ(after->amount, 10 + 3 * 25);
+}
+
 TEST_F(OilLoopTest, AFullTankKeepsTheRestWaiting) {
     Container* tank = MakeTank({0, 0, 5}, 95);
     world.Step(0.01f);
@@ -97,6 +146,37 @@ TEST_F(OilLoopTest, ADestroyedPileBarrelIsReplacedAtItsOrigin) {
     ASSERT_TRUE(gm->barrels[0]);
     EXPECT_NE(gm->barrels[0].get(), b);
     EXPECT_EQ(gm->barrels[0]->transform().position(), Vector3(4, 0, 1));
+}
+
+TEST_F(OilLoopTest, ABarrelThatLosesItsWayIsRemovedBelowTheGroundWithoutItsCallback) {
+    struct Case {
+        const char* name;
+        bool launched;
+        Vector3 target;
+        bool targetDestroyed;
+    };
+    const Case cases[] = {
+        {"launched, its destination destroyed in flight", true, {4, 1, 0}, true},
+        {"launched on an arc that misses", true, {4, 8, 0}, false},
+        {"homing, its destination destroyed", false, {4, 1, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::GameObject* target = engine::GameObject::Create("Target");
+        target->transform().SetPosition(c.target);
+        BarrelPlaceholder* b = BarrelPlaceholder::Spawn({0, 1, 0}, engine::Quaternion::identity, target->transform(), 0.1f);
+        ASSERT_NE(b, nullptr);
+        bool arrived = false;
+        b->callback = [&arrived] { arrived = true; };
+        if (c.launched) b->FireAtPoint({4, 1, 0});
+        engine::Ref<BarrelPlaceholder> flight(b);
+        RunSeconds(0.1f);
+        if (c.targetDestroyed) engine::Object::Destroy(target);
+        RunSeconds(3.0f);
+        EXPECT_FALSE(flight) << "still in the air or falling";
+        EXPECT_FALSE(arrived);
+        if (!c.targetDestroyed) engine::Object::Destroy(target);
+    }
 }
 
 class TruckTest : public fixtures::OilFixture {

@@ -79,4 +79,34 @@ TEST_F(CameraTravelTest, EachTourOnceAndAMissingEntryRecordsNothing) {
     EXPECT_EQ(cache.cameraTravels, std::vector<ECameraTravelType>{ECameraTravelType::OilTanks});
 }
 
+// A scene that lists the player before its camera: the look wakes while there is no camera.
+class CameraFollowTest : public fixtures::GameFixture {};
+
+TEST_F(CameraFollowTest, ACameraThatWakesAfterThePlayerIsFollowedAndToured) {
+    Player* player = MakePlayer({5, 0, 5});
+    player->controller = player->gameObject().AddComponent<PlayerController>();
+    auto* look = player->gameObject().AddComponent<PlayerLook>();
+    look->cameraOffset = {0, 10, -10};
+    player->look = look;
+    engine::GameObject* camObject = engine::GameObject::Create("Camera");
+    camObject->transform().SetPositionAndRotation({1, 2, 3}, engine::Quaternion::Euler(55, 0, 0));
+    camObject->AddComponent<engine::Camera>()->isMain = true;
+    auto* tours = engine::GameObject::Create("Tours")->AddComponent<CameraTravelManager>();
+    engine::GameObject* spot = engine::GameObject::Create("Spot");
+    spot->transform().SetPosition({40, 10, 0});
+    auto* entry = spot->AddComponent<CameraTravelEntity>();
+    entry->type = ECameraTravelType::OilTanks;
+    entry->location = &spot->transform();
+    tours->entities.push_back(entry);
+
+    world.Step(0.01f);
+    EXPECT_EQ(camObject->transform().position(), Vector3(5, 10, -5)) << "follows";
+    EXPECT_LT(engine::Quaternion::Angle(camObject->transform().rotation(), engine::Quaternion::Euler(55, 0, 0)), 0.01f)
+        << "keeps the camera's own angle";
+    tours->Trigger(ECameraTravelType::OilTanks);
+    world.RunSeconds(0.5f, 0.01f);
+    EXPECT_TRUE(look->isTraveling);
+    EXPECT_GT(Vector3::Distance(camObject->transform().position(), Vector3(5, 10, -5)), 4.0f) << "on its way out";
+}
+
 }  // namespace

@@ -29,6 +29,7 @@ TEST_F(LaneTest, AFirstVehicleDrivesToTheFrontPumpIsServedLeavesTheQueueAndDespa
     engine::Ref<BaseVehicle> v = lane.path->SpawnVehicle();
     ASSERT_TRUE(v);
     EXPECT_EQ(lane.path->queueCount, 1);
+    lane.path->queueCount = 3;  // as if two more were queued: a double decrement would show
     EXPECT_TRUE(lane.path->hasSpawnedInitialVehicle);
     EXPECT_FLOAT_EQ(v->currentFillable, 20.0f);
     world.RunSeconds(9.0f);
@@ -52,7 +53,7 @@ TEST_F(LaneTest, AFirstVehicleDrivesToTheFrontPumpIsServedLeavesTheQueueAndDespa
     world.RunSeconds(2.5f);  // ramps up to speed after the stop
     ASSERT_TRUE(v);
     EXPECT_TRUE(v->isAimedForDespawn) << "passed the lane's last pump";
-    EXPECT_EQ(lane.path->queueCount, 0);
+    EXPECT_EQ(lane.path->queueCount, 2) << "it leaves the queue once";
     world.RunSeconds(4.0f);
     EXPECT_FALSE(v) << "removed at the despawn point";
 }

@@ -103,6 +103,48 @@ TEST(InputScriptTest, ReplaysTheSameEventsOnTheSameFrames) {
     EXPECT_EQ(clicksA, 1);  // the non-interactable button ignored its click
 }
 
+TEST(InputScriptTest, MouseLinesFeedThePointerTheWayTheWindowDoes) {
+    World world;
+    InputSystem input;
+    std::string error;
+    auto script = InputScript::Parse(R"(
+{"t":0,"mouse":"down","button":0,"x":10,"y":20}
+{"t":0.1,"mouse":"move","x":40,"y":20}
+{"t":0.2,"mouse":"down","button":0,"x":40,"y":20}
+{"t":0.2,"mouse":"down","button":1,"x":40,"y":20}
+{"t":0.3,"mouse":"up","button":0,"x":50,"y":25}
+{"t":0.4,"mouse":"move","x":90,"y":90}
+)", "m.jsonl", error);
+    ASSERT_TRUE(script) << error;
+    InputScriptPlayer player(*script);
+    struct Frame {
+        double at;
+        int touches;
+        TouchPhase phase;
+        float x;
+    };
+    const Frame frames[] = {
+        {0.0, 1, TouchPhase::Began, 10},       // the left button is finger 0
+        {0.1, 1, TouchPhase::Moved, 40},       // and the pointer drags it
+        {0.2, 1, TouchPhase::Stationary, 40},  // a second press of a held button is nothing
+        {0.3, 1, TouchPhase::Ended, 50},
+        {0.4, 0, TouchPhase::Stationary, 0},   // moves without the button touch nothing
+    };
+    for (const Frame& f : frames) {
+        do world.Step(1.0f / 60.0f);  // up to the frame the line lands in
+        while (Time::unscaledTimeAsDouble + 1e-6 < f.at);
+        ASSERT_EQ(Input::touchCount(), f.touches) << f.at;
+        if (f.touches) {
+            EXPECT_EQ(Input::GetTouch(0).fingerId, Input::kMouseFinger) << f.at;
+            EXPECT_EQ(Input::GetTouch(0).phase, f.phase) << f.at;
+            EXPECT_EQ(Input::GetTouch(0).position.x, f.x) << f.at;
+        }
+        EXPECT_FALSE(Input::GetMouseButton(0)) << "never also mouse button 0, or buttons press twice";
+    }
+    EXPECT_TRUE(Input::GetMouseButton(1)) << "the right button stays a mouse button";
+    EXPECT_EQ(Input::mousePosition(), Vector3(90, 90, 0));
+}
+
 TEST(InputScriptTest, BrokenLinesGiveOneLineErrors) {
     struct Case {
         const char* line;
