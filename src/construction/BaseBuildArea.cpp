@@ -27,9 +27,11 @@ using engine::Vector3;
 
 namespace {
 
+// Only the player's body counts, not whatever it carries.
 PlayerInteraction* InteractionOf(engine::Collider& other) {
     Player* p = other.gameObject().GetComponentInParent<Player>();
-    return p ? p->interaction.get() : nullptr;
+    if (!p || (p->collider && p->collider.get() != &other)) return nullptr;
+    return p->interaction.get();
 }
 
 engine::GameObject* PriceObject(const engine::Ref<UIBuildPrice>& price) {
