@@ -5,13 +5,12 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <thread>
 #include <vector>
 
+#include "app/EndSignals.h"
 #include "app/FrameStats.h"
 #include "app/RunReport.h"
 #include "app/audio/SdlAudio.h"
@@ -32,9 +31,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr float kMaxFrameSeconds = 0.1f;  // a stall (drag, breakpoint) is not a time jump
-
-std::atomic<bool> interrupted{false};
-void OnSignal(int) { interrupted = true; }
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -118,8 +114,7 @@ bool GameWindow::WriteScreenshot(const std::string& path, std::string& error) {
 
 int GameWindow::Run(const Options& options) {
     engine::World& world = engine::World::current();
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    CatchEndSignals();
     FrameStats logic, render;
     int64_t frames = 0;
     bool closing = false;
@@ -158,7 +153,7 @@ int GameWindow::Run(const Options& options) {
 
         const bool bounded = (options.frames && frames >= *options.frames) ||
                              (options.seconds && engine::Time::unscaledTimeAsDouble + 1e-9 >= *options.seconds);
-        const bool lastFrame = closing || bounded || interrupted || world.quitRequested();
+        const bool lastFrame = closing || bounded || EndSignalled() || world.quitRequested();
         const bool minimised = SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED;
         if (!minimised || lastFrame) {
             const auto renderStart = Clock::now();
@@ -200,7 +195,7 @@ int GameWindow::Run(const Options& options) {
     // Closing the window is the game's quit: the hooks run and the profile is saved.
     world.Shutdown();
     if (options.report)
-        std::printf("%s\n", RunReport(game, frames, gameSeconds, interrupted.load(),
+        std::printf("%s\n", RunReport(game, frames, gameSeconds, EndSignalled(),
                                       engine::Json::object({{"logic", logic.ToJson()}, {"render", render.ToJson()}}))
                                 .dump(2)
                                 .c_str());

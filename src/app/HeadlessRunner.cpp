@@ -1,10 +1,9 @@
 #include "app/HeadlessRunner.h"
 
-#include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 
+#include "app/EndSignals.h"
 #include "app/FrameStats.h"
 #include "app/RunReport.h"
 #include "platform/content/SceneDump.h"
@@ -15,24 +14,15 @@
 
 namespace app {
 
-namespace {
-
-std::atomic<bool> interrupted{false};
-
-void OnSignal(int) { interrupted = true; }
-
-}  // namespace
-
 int RunHeadless(const Options& options) {
     using clock = std::chrono::steady_clock;
     engine::World& world = engine::World::current();
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    CatchEndSignals();
 
     const float dt = 1.0f / 60.0f;
     FrameStats logic;
     int64_t frames = 0;
-    while (!interrupted && !world.quitRequested()) {
+    while (!EndSignalled() && !world.quitRequested()) {
         if (options.frames && frames >= *options.frames) break;
         if (options.seconds && engine::Time::unscaledTimeAsDouble + 1e-9 >= *options.seconds) break;
         auto start = clock::now();
@@ -51,7 +41,7 @@ int RunHeadless(const Options& options) {
     }
 
     if (options.report) {
-        engine::Json r = RunReport(game, frames, gameSeconds, interrupted.load(), engine::Json::object({{"logic", logic.ToJson()}}));
+        engine::Json r = RunReport(game, frames, gameSeconds, EndSignalled(), engine::Json::object({{"logic", logic.ToJson()}}));
         std::printf("%s\n", r.dump(2).c_str());
     }
     return 0;

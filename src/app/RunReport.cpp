@@ -36,6 +36,7 @@ engine::Json GameSummary() {
         game["level"] = p.level;
         game["dollars"] = p.dollars;
         game["dollarsEarned"] = game::Profile::earnedThisRun;
+        game["timePlayed"] = p.TotalTimePlayed();
         if (game::LevelCache* c = p.levelCache()) {
             engine::Json stats = engine::Json::object();
             for (const game::LevelStatistics::Counter& k : game::LevelStatistics::Counters()) stats[k.name] = c->statistics.*k.member;

@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/EndSignals.h"
 #include "app/GameWindow.h"
 #include "app/HeadlessRunner.h"
 #include "app/RunReport.h"
 #include "platform/content/ComponentReference.h"
 #include "platform/content/ContentCheck.h"
 #include "bot/Autoplay.h"
+#include "core/SettingsManager.h"
+#include "persistence/Profile.h"
 #include "app/render/FontLocator.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
@@ -27,6 +30,7 @@
 #include "platform/sdk/Sdk.h"
 #include "platform/sdk/SdkConfig.h"
 #include "platform/store/DataDir.h"
+#include "platform/store/DataDirLock.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/SqlitePrefsBackend.h"
 
@@ -61,6 +65,8 @@ int main(int argc, char** argv) {
     if (!options.writeDocs.empty())
         return engine::ComponentReference::WriteDocs(options.writeDocs, error) ? 0 : Fail(error, 2);
 
+    // From here on a stop request ends the run with a save, even one that comes during start-up.
+    app::CatchEndSignals();
     std::string assets = options.assetsDir.empty() ? std::string(FORECOURT_ASSETS_DIR) : options.assetsDir;
     {
         // The whole folder is checked before anything of it runs; every problem is listed.
@@ -70,7 +76,15 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    std::unique_ptr<app::GameWindow> window;
+    if (const char* autosave = std::getenv("FORECOURT_AUTOSAVE_SECONDS"); autosave && *autosave) {
+        // For tests that kill the game and must not wait a minute between saves.
+        char* end = nullptr;
+        const double seconds = std::strtod(autosave, &end);
+        if (*end || !(seconds > 0.0 && seconds <= 1e6))
+            return Fail("FORECOURT_AUTOSAVE_SECONDS takes a number of seconds above 0 and at most 1000000, not '" + std::string(autosave) + "'", 2);
+        game::SettingsManager::autosaveInterval = static_cast<float>(seconds);
+    }
+    std::string fontPath;
     if (!options.headless) {
         auto set = [](const char* name) {
             const char* v = std::getenv(name);
@@ -79,17 +93,26 @@ int main(int argc, char** argv) {
         // SDL_VIDEODRIVER names a driver that needs no display server (offscreen, for tests).
         if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER"))
             return Fail("no display found; run with --headless to play without a window", 2);
-        std::string font = app::FontLocator::Find(options.font, std::getenv("FORECOURT_FONT"), app::FontLocator::KnownPaths(), error);
-        if (font.empty()) return Fail(error, 2);
-        window = app::GameWindow::Open(font, error);
+        fontPath = app::FontLocator::Find(options.font, std::getenv("FORECOURT_FONT"), app::FontLocator::KnownPaths(), error);
+        if (fontPath.empty()) return Fail(error, 2);
+    }
+
+    // The save folder is settled before a window opens: a game that cannot keep its progress
+    // does not start.
+    std::string dataDir = engine::DataDir::Resolve(options.dataDir);
+    if (!engine::DataDir::Ensure(dataDir, error)) return Fail(error, 1);
+    auto folderLock = engine::DataDirLock::Acquire(dataDir, error);
+    if (!folderLock) return Fail(error, 1);
+    const std::string storePath = dataDir + "/prefs.sqlite3";
+    auto prefs = engine::SqlitePrefsBackend::Open(storePath, error);
+    if (!prefs) return Fail(error, 1);
+    engine::PlayerPrefs::SetBackend(std::move(prefs));
+    std::unique_ptr<app::GameWindow> window;
+    if (!options.headless) {
+        window = app::GameWindow::Open(fontPath, error);
         if (!window) return Fail(error, 1);
     }
 
-    std::string dataDir = engine::DataDir::Resolve(options.dataDir);
-    if (!engine::DataDir::Ensure(dataDir, error)) return Fail(error, 1);
-    auto prefs = engine::SqlitePrefsBackend::Open(dataDir + "/prefs.sqlite3", error);
-    if (!prefs) return Fail(error, 1);
-    engine::PlayerPrefs::SetBackend(std::move(prefs));
     engine::Application::persistentDataPath = dataDir;
     engine::Application::isHeadless = options.headless;
     if (options.seed) engine::Random::InitState(*options.seed);
@@ -116,6 +139,8 @@ int main(int argc, char** argv) {
         if (!engine::SceneManager::LoadSceneImmediate("Main", &errors)) return 2;
         code = window ? window->Run(options) : app::RunHeadless(options);
     }
+    // The quit hooks saved last; if that failed, the progress of this run is not stored.
+    if (game::Profile::LastSaveFailed() && code == 0) code = Fail("progress could not be saved to " + storePath, 1);
     engine::PlayerPrefs::SetBackend(nullptr);
     window.reset();
     return code;

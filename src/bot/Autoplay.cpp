@@ -1,10 +1,13 @@
 #include "bot/Autoplay.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "construction/BaseBuildArea.h"
 #include "core/GameManager.h"
+#include "economy/BankPickupSensor.h"
 #include "economy/MoneyPile.h"
 #include "fuel/Pistol.h"
 #include "fuel/Pump.h"
@@ -46,12 +49,53 @@ void Autoplay::Tap() {
 
 void Autoplay::Release() { engine::Joystick::SetScriptedInput(Vector2(0, 0)); }
 
-void Autoplay::Steer(const Vector3& target, float arriveWithin) {
+Vector3 Autoplay::Route(const Vector3& target) const {
+    Player* p = Player::singleton.get();
+    GameManager* gm = GameManager::singleton.get();
+    if (!p || !gm) return target;
+    const Vector3 at = p->transform().position();
+    // A waiting car is a wall, and it waits for the player standing in front of it: cross a
+    // lane only where no car is near.
+    for (const auto& path : gm->paths) {
+        if (!path) continue;
+        const float laneZ = path->transform().position().z;
+        const bool fromSouth = at.z < laneZ;
+        if (fromSouth == (target.z < laneZ)) continue;
+        std::vector<float> cars;
+        for (BaseVehicle* v : world_->FindObjectsOfType<BaseVehicle>())
+            if (std::abs(v->transform().position().z - laneZ) < 2.0f) cars.push_back(v->transform().position().x);
+        auto isFree = [&](float x) {
+            return std::none_of(cars.begin(), cars.end(), [x](float c) { return std::abs(c - x) < 4.0f; });
+        };
+        const float t = std::abs(target.z - at.z) > 1e-3f ? (laneZ - at.z) / (target.z - at.z) : 0.0f;
+        const float straight = at.x + (target.x - at.x) * t;
+        float crossX = straight;
+        for (float step = 0.0f; step < 40.0f; step += 1.0f) {
+            if (isFree(straight + step)) {
+                crossX = straight + step;
+                break;
+            }
+            if (isFree(straight - step)) {
+                crossX = straight - step;
+                break;
+            }
+        }
+        const float side = fromSouth ? -1.0f : 1.0f;
+        if (std::abs(at.x - crossX) > 1.0f && std::abs(crossX - straight) > 0.5f) return Vector3(crossX, at.y, laneZ + side * 2.2f);
+        if (std::abs(crossX - straight) <= 0.5f) return target;  // the straight way is free
+        return Vector3(crossX, at.y, laneZ - side * 2.8f);
+    }
+    return target;
+}
+
+void Autoplay::Steer(const Vector3& goal, float arriveWithin) {
     Player* p = Player::singleton.get();
     if (!p) return;
+    const Vector3 target = Route(goal);
+    const bool via = target != goal;
     Vector3 d = target - p->transform().position();
     d.y = 0;
-    if (d.magnitude() <= arriveWithin) {
+    if (!via && d.magnitude() <= arriveWithin) {
         Release();
         return;
     }
@@ -118,7 +162,9 @@ void Autoplay::PreUpdate() {
     }
     if (!Player::singleton->GetCurrentPistol() && PayBuildSpot()) return;
     if (HaulBarrels(*gm)) return;
+    if (EmptyBanks(false)) return;
     if (ServeVehicles(*gm)) return;
+    if (EmptyBanks(true)) return;
     goal_ = "idle";
     Release();
 }
@@ -182,14 +228,14 @@ bool Autoplay::ServeVehicles(GameManager& gm) {
 void Autoplay::StepOnto(const Vector3& padAt) {
     Player* p = Player::singleton.get();
     // Standing on the pad from earlier does not count: step well off and on again.
-    if (stepOffFrames_ > 0) {
-        --stepOffFrames_;
+    if (padStepOffFrames_ > 0) {
+        --padStepOffFrames_;
         Steer(padAt + Vector3(0, 0, 2.5f), 0.1f);
         return;
     }
     if (Vector3::Distance(p->transform().position(), padAt) < 0.3f && ++onPadFrames_ > 30) {
         onPadFrames_ = 0;
-        stepOffFrames_ = 50;
+        padStepOffFrames_ = 50;
     }
     Steer(padAt, 0.15f);
 }
@@ -217,6 +263,39 @@ void Autoplay::ContinueAfterVictory() {
     if (!window || !UIVictoryWindow::IsOpen() || ++victoryFrames_ < 90) return;
     victoryFrames_ = 0;
     if (engine::Button* b = window->panel->GetComponentInChildren<engine::Button>()) b->Click();
+}
+
+bool Autoplay::EmptyBanks(bool evenIfNotFull) {
+    Player* p = Player::singleton.get();
+    if (p->GetCurrentPistol() || (p->look && p->look->isTraveling)) return false;
+    const Vector3 at = p->transform().position();
+    BankPickupSensor* best = nullptr;
+    float bestDistance = 0.0f;
+    for (BankPickupSensor* sensor : world_->FindObjectsOfType<BankPickupSensor>()) {
+        Bank* bank = sensor->bank.get();
+        if (!bank || bank->currentAmount <= 0.0f) continue;
+        if (!bank->IsFull() && !(evenIfNotFull && bank->currentAmount >= static_cast<float>(bank->GetChargeAmount()))) continue;
+        const float d = Vector3::Distance(sensor->transform().position(), at);
+        if (!best || d < bestDistance) {
+            best = sensor;
+            bestDistance = d;
+        }
+    }
+    if (!best) return false;
+    const Vector3 target = best->transform().position();
+    if (stepOffFrames_ == 0 && bestDistance < 0.3f) {
+        stepOffFrames_ = 45;
+        stepOffTarget_ = target + Vector3(0, 0, -2.5f);
+    }
+    if (stepOffFrames_ > 0) {
+        --stepOffFrames_;
+        goal_ = "step off bank";
+        Steer(stepOffTarget_, 0.1f);
+        return true;
+    }
+    goal_ = "empty bank";
+    Steer(target, 0.2f);
+    return true;
 }
 
 bool Autoplay::HaulBarrels(GameManager& gm) {

@@ -25,7 +25,9 @@ public:
     const std::string& goal() const { return goal_; }
 
 private:
-    void Steer(const engine::Vector3& target, float arriveWithin);
+    void Steer(const engine::Vector3& goal, float arriveWithin);
+    // Where to head for now on the way to `target`: a lane crossing first, when there is one.
+    engine::Vector3 Route(const engine::Vector3& target) const;
     void Release();
     void Tap();
     bool ServeVehicles(GameManager& gm);
@@ -38,6 +40,9 @@ private:
     // Once the tanks run low and the pile has barrels: fill the backpack, then stand at the
     // emptiest tank's drop-off until the backpack is empty.
     bool HaulBarrels(GameManager& gm);
+    // Walks into the nearest bank's pickup sensor: any full bank, or with `evenIfNotFull` one
+    // holding at least a customer's worth, so idle moments empty the stacks.
+    bool EmptyBanks(bool evenIfNotFull);
 
     static constexpr int lowOil = 100;  // about three regular fill-ups or two diesel ones
 
@@ -46,7 +51,7 @@ private:
     int frame_ = 0;
     bool tapped_ = false;
     int onPadFrames_ = 0;
-    int stepOffFrames_ = 0;
+    int padStepOffFrames_ = 0;
     int nozzleIdleFrames_ = 0;
     bool hauling_ = false;
     bool dropping_ = false;
@@ -58,6 +63,9 @@ private:
     int sidestepFrames_ = 0;
     engine::Vector3 sidestep_{0, 0, 0};
     bool sidestepLeft_ = false;
+    // A stack that refills while the player stands in its sensor pays only on a new entry.
+    int stepOffFrames_ = 0;
+    engine::Vector3 stepOffTarget_;
 };
 
 }  // namespace game

@@ -1,5 +1,8 @@
 #include "core/SettingsManager.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "persistence/Profile.h"
 #include "platform/core/Time.h"
 #include "platform/reflect/TypeRegistry.h"
@@ -12,9 +15,20 @@ using engine::QualitySettings;
 void SettingsManager::Awake() {
     QualitySettings::targetFrameRate = DefaultFrameRate;
     qualityAdjustmentTimeLeft = QualityAdjustmentIntervalSeconds;
+    autosaveTimeLeft = autosaveInterval;
 }
 
 void SettingsManager::Update() {
+    autosaveTimeLeft -= engine::Time::unscaledDeltaTime;
+    if (autosaveTimeLeft <= 0.0f) {
+        SaveProfile();
+        autosaveTimeLeft = autosaveInterval;
+    }
+    traceTimeLeft -= engine::Time::unscaledDeltaTime;
+    if (traceTimeLeft <= 0.0f) {
+        Trace("play");
+        traceTimeLeft = 0.5f;
+    }
     if (!shouldCheckFrameRate) return;
     if (qualityAdjustmentTimeLeft <= 0.0f) {
         AdjustQualityLevel();
@@ -42,9 +56,23 @@ void SettingsManager::AdjustQualityLevel() {
     }
 }
 
-void SettingsManager::OnApplicationQuit() { Profile::instance().Save(); }
-void SettingsManager::OnApplicationPause(bool) { Profile::instance().Save(); }
-void SettingsManager::OnApplicationFocus(bool) { Profile::instance().Save(); }
+void SettingsManager::SaveProfile() {
+    Profile& p = Profile::instance();
+    if (p.Save()) playedAtLastSave = p.TotalTimePlayed();
+    Trace("saved");
+}
+
+// FORECOURT_SAVE_TRACE=1 prints how much play there is and how much of it the store holds,
+// twice a second and after each save, so a test that kills the game can tell what was lost.
+void SettingsManager::Trace(const char* what) const {
+    static const bool on = std::getenv("FORECOURT_SAVE_TRACE") != nullptr;
+    if (!on || !Profile::HasInstance()) return;
+    std::fprintf(stderr, "save-trace %s played %.3f stored %.3f\n", what, Profile::instance().TotalTimePlayed(), playedAtLastSave);
+}
+
+void SettingsManager::OnApplicationQuit() { SaveProfile(); }
+void SettingsManager::OnApplicationPause(bool) { SaveProfile(); }
+void SettingsManager::OnApplicationFocus(bool) { SaveProfile(); }
 
 FORECOURT_TYPE(SettingsManager, engine::Behaviour) {}
 

@@ -6,7 +6,9 @@
 namespace game {
 
 // Settles the graphics quality once by sampling the frame rate in five-second windows, and
-// writes the profile to storage on every pause, resume, focus change and quit.
+// writes the profile to storage on every pause, resume, focus change and quit, and every
+// autosaveInterval seconds of play: on the desktop nothing pauses the game before a kill, a
+// crash or a power cut, so those save points alone could lose a whole session.
 class SettingsManager : public engine::Behaviour {
 public:
     static constexpr int QualityAdjustmentIntervalSeconds = 5;
@@ -23,12 +25,20 @@ public:
 
     bool isSampling() const { return shouldCheckFrameRate; }
 
+    // Unscaled seconds between saves while the game runs; the game's own setting, not level data.
+    static inline float autosaveInterval = 60.0f;
+
 private:
     void AdjustQualityLevel();
+    void SaveProfile();
+    void Trace(const char* what) const;
 
     std::vector<int> frameRates;
     bool shouldCheckFrameRate = true;
     float qualityAdjustmentTimeLeft = QualityAdjustmentIntervalSeconds;
+    float autosaveTimeLeft = 0.0f;
+    float traceTimeLeft = 0.0f;
+    float playedAtLastSave = 0.0f;
 };
 
 }  // namespace game

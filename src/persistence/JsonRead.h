@@ -1,11 +1,36 @@
 #pragma once
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/core/Debug.h"
 #include "platform/reflect/Json.h"
 
 namespace game {
+
+// A whole number as an int. Values beyond an int's range are clamped to it (and `clamped`
+// set): converting them as they are is undefined, and a hand-edited 1e10 must not turn into
+// some other number. False for anything that is not a whole number.
+inline bool ReadInt(const engine::Json& j, int& out, bool* clamped = nullptr) {
+    double d = 0.0;
+    if (j.is_number_unsigned()) {
+        const uint64_t u = j.get<uint64_t>();
+        d = u > static_cast<uint64_t>(INT_MAX) ? 1e300 : static_cast<double>(u);
+    } else if (j.is_number_integer()) {
+        d = static_cast<double>(j.get<int64_t>());
+    } else if (j.is_number_float()) {
+        d = j.get<double>();
+        if (!std::isfinite(d) || std::floor(d) != d) return false;
+    } else {
+        return false;
+    }
+    const bool beyond = d > INT_MAX || d < INT_MIN;
+    out = d > INT_MAX ? INT_MAX : d < INT_MIN ? INT_MIN : static_cast<int>(d);
+    if (clamped) *clamped = beyond;
+    return true;
+}
 
 // Reads named members of a stored object into fields: a missing member keeps the field's
 // value, a member of the wrong type fails the whole read (the text is not ours to guess at).
@@ -30,9 +55,11 @@ public:
 
     void Get(const char* name, int& v) {
         if (const engine::Json* m = Member(name)) {
-            if (m->is_number_integer()) v = m->get<int>();
-            else if (m->is_number_float() && std::floor(m->get<double>()) == m->get<double>()) v = static_cast<int>(m->get<double>());
-            else Fail(name, "a whole number");
+            bool clamped = false;
+            if (!ReadInt(*m, v, &clamped)) Fail(name, "a whole number");
+            else if (clamped)
+                engine::Debug::LogWarning(where_ + "." + name + ": " + m->dump() + " is beyond a whole number's range; read as " +
+                                          std::to_string(v));
         }
     }
     void Get(const char* name, float& v) {

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/core/Utf8Check.h"
+
 namespace game {
 
 void JsonText::Separate() {
@@ -73,7 +75,12 @@ JsonText& JsonText::Bool(bool v) {
     return *this;
 }
 
-JsonText& JsonText::String(const std::string& v) {
+JsonText& JsonText::String(const std::string& raw) {
+    // The reader refuses ill-formed UTF-8, so one stray byte in a name would cost the whole
+    // profile; such bytes are written as U+FFFD instead.
+    const bool clean = engine::IsValidUtf8(raw);
+    const std::string repaired = clean ? std::string() : engine::RepairUtf8(raw);
+    const std::string& v = clean ? raw : repaired;
     Separate();
     out_ += '"';
     for (unsigned char c : v) {

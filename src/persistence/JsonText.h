@@ -6,7 +6,7 @@ namespace game {
 
 // Compact JSON text in the profile's exact layout: members in the order they are written,
 // floats as the shortest text that reads back to the same single-precision value with ".0"
-// on whole values, non-ASCII characters as they are.
+// on whole values, non-ASCII characters as they are (ill-formed UTF-8 as U+FFFD).
 class JsonText {
 public:
     JsonText& BeginObject();

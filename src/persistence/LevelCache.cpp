@@ -218,8 +218,9 @@ bool LevelCache::Read(const engine::Json& j, std::string& error) {
         });
     });
     r.GetList("cameraTravels", cameraTravels, [&](const engine::Json& e, ECameraTravelType& t) {
-        if (!e.is_number_integer()) return error = where + ".cameraTravels: expected whole numbers", false;
-        t = static_cast<ECameraTravelType>(e.get<int>());
+        int i = 0;
+        if (!ReadInt(e, i)) return error = where + ".cameraTravels: expected whole numbers", false;
+        t = static_cast<ECameraTravelType>(i);
         return true;
     });
     r.GetList("cameraPointerHistory", cameraPointerHistory, [&](const engine::Json& e, std::string& s) {

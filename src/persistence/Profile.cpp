@@ -1,5 +1,6 @@
 #include "persistence/Profile.h"
 
+#include <climits>
 #include <ctime>
 
 #include "persistence/JsonRead.h"
@@ -54,9 +55,14 @@ std::string Profile::GetJson() const {
         .Key("isMusicEnabled").Bool(settings.isMusicEnabled)
         .Key("useVibrations").Bool(settings.useVibrations)
         .EndObject();
-    o.Key("skins").BeginArray();
-    for (ESkinType s : skins) o.Int(static_cast<int>(s));
-    o.EndArray();
+    o.Key("skins");
+    if (skins) {
+        o.BeginArray();
+        for (ESkinType s : *skins) o.Int(static_cast<int>(s));
+        o.EndArray();
+    } else {
+        o.Raw("null");
+    }
     o.Key("levelCacheItems").BeginArray();
     for (const LevelCache& c : levelCacheItems) c.Write(o);
     o.EndArray();
@@ -104,11 +110,16 @@ std::unique_ptr<Profile> Profile::Parse(const std::string& text, std::string& er
         }
         p->settings = fresh;
     }
-    r.GetList("skins", p->skins, [&](const engine::Json& e, ESkinType& s) {
-        if (!e.is_number_integer()) return error = "profile.skins: expected whole numbers", false;
-        s = static_cast<ESkinType>(e.get<int>());
-        return true;
-    });
+    if (const engine::Json* m = r.Member("skins"); m && !m->is_null()) {
+        std::vector<ESkinType> list;
+        r.GetList("skins", list, [&](const engine::Json& e, ESkinType& s) {
+            int i = 0;
+            if (!ReadInt(e, i)) return error = "profile.skins: expected whole numbers", false;
+            s = static_cast<ESkinType>(i);
+            return true;
+        });
+        p->skins = std::move(list);
+    }
     r.GetList("levelCacheItems", p->levelCacheItems, [&](const engine::Json& e, LevelCache& c) {
         if (!e.is_object()) return error = "profile.levelCacheItems: expected objects", false;
         return c.Read(e, error);
@@ -123,27 +134,64 @@ std::unique_ptr<Profile> Profile::Parse(const std::string& text, std::string& er
     return p;
 }
 
+namespace {
+
+const char* WithArticle(const std::string& type) {
+    if (type == "integer") return "an integer";
+    if (type == "real") return "a real number";
+    if (type == "blob") return "a blob that is not UTF-8 text";
+    if (type == "null") return "null";
+    return "not text";
+}
+
+// Keeps the unreadable value where nothing overwrites it, exactly as it was stored. A value
+// already kept under the same prefix is not copied again, so a launch that keeps being cut
+// short after this point does not fill the store with copies. Returns the key it is under.
+std::string KeepAside(const std::string& key) {
+    const std::string prefix = key + ".corrupt.";
+    if (std::string existing = PlayerPrefs::FindSameValue(key, prefix); !existing.empty()) return existing;
+    const std::string stamp = prefix + std::to_string(std::time(nullptr));
+    std::string backup = stamp;
+    for (int n = 2; PlayerPrefs::HasKey(backup); ++n) backup = stamp + "." + std::to_string(n);
+    return PlayerPrefs::CopyKey(key, backup) ? backup : std::string();
+}
+
+}  // namespace
+
 std::unique_ptr<Profile> Profile::Load() {
     const std::string key = GetProfileKey();
-    std::string text = PlayerPrefs::GetString(key);
     std::string error;
-    std::unique_ptr<Profile> p = Parse(text, error);
+    std::unique_ptr<Profile> p;
+    if (std::optional<std::string> text = PlayerPrefs::FindString(key)) p = Parse(*text, error);
+    else error = std::string("the stored value is ") + WithArticle(PlayerPrefs::ValueType(key));
     if (!p) {
-        // Keep the unreadable text where nothing overwrites it, and start afresh.
-        std::string backup = key + ".corrupt." + std::to_string(std::time(nullptr));
-        PlayerPrefs::SetString(backup, text);
-        engine::Debug::LogError("profile: the stored profile cannot be read (" + error + "); it is kept as '" + backup +
-                                "' and a new profile is started");
+        const std::string backup = KeepAside(key);
+        // Without a copy the next save would overwrite the only one.
+        keepStoredText_ = backup.empty();
+        engine::Debug::LogError("profile: the stored profile cannot be read (" + error + "); " +
+                                (backup.empty() ? std::string("it could not be copied aside")
+                                                : "it is kept as '" + backup + "'") +
+                                " and a new profile is started");
         return nullptr;
     }
     p->EnsureLevelCaches();
     return p;
 }
 
-void Profile::Save() const { PlayerPrefs::SetString(GetProfileKey(), GetJson()); }
+bool Profile::Save() const {
+    if (keepStoredText_) {
+        engine::Debug::LogError("profile: not saved, so as not to overwrite the unreadable stored profile");
+        lastSaveFailed_ = true;
+    } else {
+        lastSaveFailed_ = !PlayerPrefs::SetString(GetProfileKey(), GetJson());
+    }
+    return !lastSaveFailed_;
+}
 
 void Profile::Flush() {
     PlayerPrefs::DeleteKey(GetProfileKey());
+    keepStoredText_ = false;
+    lastSaveFailed_ = false;
     current_.reset();
 }
 
@@ -151,20 +199,28 @@ void Profile::NotifyDollars() const {
     if (dollarsChanged) dollarsChanged();
 }
 
+namespace {
+// The balance stops at the ends of an int instead of wrapping: a wrapped balance would be
+// saved, and the player's money gone.
+int Saturate(long long v) {
+    return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
+}
+}  // namespace
+
 void Profile::AddDollars(int amount) {
-    const int credited = amount * (incomeFactor ? incomeFactor() : 1);
-    dollars += credited;
+    const long long credited = static_cast<long long>(amount) * (incomeFactor ? incomeFactor() : 1);
+    dollars = Saturate(dollars + credited);
     earnedThisRun += credited;
     NotifyDollars();
 }
 
 int Profile::RemoveDollars(int amount) {
     int removed = amount;
-    if (dollars - amount <= 0) {
+    if (static_cast<long long>(dollars) - amount <= 0) {
         removed = dollars;
         dollars = 0;
     } else {
-        dollars -= amount;
+        dollars = Saturate(static_cast<long long>(dollars) - amount);
     }
     NotifyDollars();
     return removed;
@@ -173,6 +229,12 @@ int Profile::RemoveDollars(int amount) {
 void Profile::ResetDollars() {
     dollars = 0;
     NotifyDollars();
+}
+
+float Profile::TotalTimePlayed() const {
+    float sum = 0.0f;
+    for (const LevelCache& c : levelCacheItems) sum += c.timePlayed;
+    return sum;
 }
 
 void Profile::IncrementLevel() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,8 @@ public:
     int dollars = 0;
     ESkinType activeSkin = ESkinType::Default;
     ProfileSettings settings;
-    std::vector<ESkinType> skins;
+    // Absent (written as null) for a stored profile that had none.
+    std::optional<std::vector<ESkinType>> skins;
     std::vector<LevelCache> levelCacheItems;
     bool canSaveToCache = true;
     bool shouldFlushProfile = false;
@@ -47,7 +49,11 @@ public:
     // Parses a stored text with the reading rules; null (and a reason) when it is not a profile.
     static std::unique_ptr<Profile> Parse(const std::string& text, std::string& error);
     static std::unique_ptr<Profile> Load();
-    void Save() const;
+    // False when the store refused the write (it has logged why); the stored text is then
+    // the one before.
+    bool Save() const;
+    // Whether the latest Save failed: a run that ends so has lost progress.
+    static bool LastSaveFailed() { return lastSaveFailed_; }
     // Deletes the stored profile and drops the one in memory.
     static void Flush();
 
@@ -56,6 +62,8 @@ public:
     bool HasDollars(int amount) const { return dollars >= amount; }
     void ResetDollars();
     void IncrementLevel();
+    // Seconds played over every level, for run reports and save traces.
+    float TotalTimePlayed() const;
 
     static std::string GetProfileKey();
     // Levels in the game: the scenes in the build less the bootstrap scene.
@@ -75,6 +83,8 @@ private:
     void NotifyDollars() const;
 
     static inline std::unique_ptr<Profile> current_;
+    static inline bool lastSaveFailed_ = false;
+    static inline bool keepStoredText_ = false;
 };
 
 }  // namespace game

@@ -21,6 +21,15 @@ public:
     virtual bool SetString(const std::string& key, const std::string& value) = 0;
 
     virtual bool HasKey(const std::string& key) = 0;
+    // The storage class of key's value ("integer", "real", "text", "blob" or "null"); empty
+    // when the key is missing.
+    virtual std::string ValueType(const std::string& key) = 0;
+    // Copies from's value to `to` exactly as stored, whatever its type. False when from is
+    // missing or the write failed.
+    virtual bool CopyKey(const std::string& from, const std::string& to) = 0;
+    // Another key starting with prefix whose value equals key's in type and bytes; empty when
+    // there is none.
+    virtual std::string FindSameValue(const std::string& key, const std::string& prefix) = 0;
     virtual bool DeleteKey(const std::string& key) = 0;
     virtual bool DeleteAll() = 0;
     virtual bool Save() = 0;

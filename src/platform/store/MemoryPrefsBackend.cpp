@@ -31,6 +31,29 @@ bool MemoryPrefsBackend::SetString(const std::string& key, const std::string& va
 
 bool MemoryPrefsBackend::HasKey(const std::string& key) { return values.count(key) != 0; }
 
+std::string MemoryPrefsBackend::ValueType(const std::string& key) {
+    auto it = values.find(key);
+    if (it == values.end()) return "";
+    static const char* const names[] = {"integer", "real", "text"};
+    return names[it->second.index()];
+}
+
+bool MemoryPrefsBackend::CopyKey(const std::string& from, const std::string& to) {
+    auto it = values.find(from);
+    if (it == values.end()) return false;
+    Value copy = it->second;
+    values.insert_or_assign(to, std::move(copy));
+    return true;
+}
+
+std::string MemoryPrefsBackend::FindSameValue(const std::string& key, const std::string& prefix) {
+    auto it = values.find(key);
+    if (it == values.end()) return "";
+    for (auto other = values.lower_bound(prefix); other != values.end() && other->first.starts_with(prefix); ++other)
+        if (other != it && other->second == it->second) return other->first;
+    return "";
+}
+
 bool MemoryPrefsBackend::DeleteKey(const std::string& key) {
     values.erase(key);
     return true;

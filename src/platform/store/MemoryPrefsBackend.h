@@ -20,6 +20,9 @@ public:
     bool SetString(const std::string& key, const std::string& value) override;
 
     bool HasKey(const std::string& key) override;
+    std::string ValueType(const std::string& key) override;
+    bool CopyKey(const std::string& from, const std::string& to) override;
+    std::string FindSameValue(const std::string& key, const std::string& prefix) override;
     bool DeleteKey(const std::string& key) override;
     bool DeleteAll() override;
     bool Save() override;

@@ -53,16 +53,32 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& de
     return WithBackend([&](IPrefsBackend& b) { return b.GetString(key).value_or(defaultValue); });
 }
 
-void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
-    WithBackend([&](IPrefsBackend& b) { return b.SetString(key, value); });
+std::optional<std::string> PlayerPrefs::FindString(const std::string& key) {
+    return WithBackend([&](IPrefsBackend& b) { return b.GetString(key); });
+}
+
+bool PlayerPrefs::SetString(const std::string& key, const std::string& value) {
+    return WithBackend([&](IPrefsBackend& b) { return b.SetString(key, value); });
 }
 
 bool PlayerPrefs::HasKey(const std::string& key) {
     return WithBackend([&](IPrefsBackend& b) { return b.HasKey(key); });
 }
 
-void PlayerPrefs::DeleteKey(const std::string& key) {
-    WithBackend([&](IPrefsBackend& b) { return b.DeleteKey(key); });
+bool PlayerPrefs::DeleteKey(const std::string& key) {
+    return WithBackend([&](IPrefsBackend& b) { return b.DeleteKey(key); });
+}
+
+std::string PlayerPrefs::ValueType(const std::string& key) {
+    return WithBackend([&](IPrefsBackend& b) { return b.ValueType(key); });
+}
+
+bool PlayerPrefs::CopyKey(const std::string& from, const std::string& to) {
+    return WithBackend([&](IPrefsBackend& b) { return b.CopyKey(from, to); });
+}
+
+std::string PlayerPrefs::FindSameValue(const std::string& key, const std::string& prefix) {
+    return WithBackend([&](IPrefsBackend& b) { return b.FindSameValue(key, prefix); });
 }
 
 void PlayerPrefs::DeleteAll() {

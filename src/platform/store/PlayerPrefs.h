@@ -3,6 +3,7 @@
 #include "platform/store/IPrefsBackend.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -21,10 +22,17 @@ public:
     static float GetFloat(const std::string& key, float defaultValue = 0.0f);
     static void SetFloat(const std::string& key, float value);
     static std::string GetString(const std::string& key, const std::string& defaultValue = "");
-    static void SetString(const std::string& key, const std::string& value);
+    // Null when key is missing or holds something that is not text.
+    static std::optional<std::string> FindString(const std::string& key);
+    // False when the store could not take the write (it has logged why).
+    static bool SetString(const std::string& key, const std::string& value);
 
     static bool HasKey(const std::string& key);
-    static void DeleteKey(const std::string& key);
+    static bool DeleteKey(const std::string& key);
+    // See IPrefsBackend.
+    static std::string ValueType(const std::string& key);
+    static bool CopyKey(const std::string& from, const std::string& to);
+    static std::string FindSameValue(const std::string& key, const std::string& prefix);
     static void DeleteAll();
     // Writes are already durable when they return; kept for callers that
     // mark a save point.

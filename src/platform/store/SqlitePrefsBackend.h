@@ -2,7 +2,9 @@
 
 #include "platform/store/IPrefsBackend.h"
 
+#include <initializer_list>
 #include <memory>
+#include <string>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -12,12 +14,19 @@ namespace engine {
 // Prefs kept in one SQLite file, table prefs(key TEXT PRIMARY KEY, value).
 // Every set or delete commits on its own with synchronous=FULL, so Save has
 // nothing left to flush. Ints are stored as INTEGER, floats as REAL, strings
-// as TEXT. Write failures are reported through Debug::LogError.
+// as TEXT; a BLOB that holds well-formed UTF-8 reads as a string too. Write
+// failures are reported through Debug::LogError.
 class SqlitePrefsBackend final : public IPrefsBackend {
 public:
+    // How long a call waits for another program's lock on the file.
+    static constexpr int DefaultBusyTimeoutMs = 3000;
+
     // Null and a one-line reason in error when the file can't be opened or
-    // created, is read-only, or isn't a sound database.
-    static std::unique_ptr<SqlitePrefsBackend> Open(const std::string& path, std::string& error);
+    // created, is read-only, isn't a sound database, or can't be written
+    // within busyTimeoutMs because another program holds it. A damaged file
+    // is refused before anything is written to it.
+    static std::unique_ptr<SqlitePrefsBackend> Open(const std::string& path, std::string& error,
+                                                    int busyTimeoutMs = DefaultBusyTimeoutMs);
 
     ~SqlitePrefsBackend() override;
     SqlitePrefsBackend(const SqlitePrefsBackend&) = delete;
@@ -32,6 +41,9 @@ public:
     bool SetString(const std::string& key, const std::string& value) override;
 
     bool HasKey(const std::string& key) override;
+    std::string ValueType(const std::string& key) override;
+    bool CopyKey(const std::string& from, const std::string& to) override;
+    std::string FindSameValue(const std::string& key, const std::string& prefix) override;
     bool DeleteKey(const std::string& key) override;
     bool DeleteAll() override;
     bool Save() override;
@@ -41,7 +53,10 @@ public:
 private:
     SqlitePrefsBackend(sqlite3* db, std::string path);
 
-    bool Setup(std::string& error);
+    bool Setup(int busyTimeoutMs, std::string& error);
+    // Runs a one-off statement with text parameters, handing each row to row.
+    template <typename Row>
+    bool Run(const char* sql, std::initializer_list<std::string> params, const std::string& what, Row row);
     // Finds key's row and lets read turn its value into a T (or nullopt).
     template <typename T, typename Read>
     std::optional<T> Lookup(const std::string& key, Read read);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,9 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/store/MemoryPrefsBackend.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/store/SqlitePrefsBackend.h"
+#include "platform/store/SqlRows.h"
+#include "platform/store/TempDir.h"
 
 using namespace game;
 using engine::PlayerPrefs;
@@ -238,6 +243,181 @@ TEST_F(ProfileTest, SaveObjectsAreKeyedBagsOfTexts) {
     EXPECT_EQ(c.statistics.totalUpgrades, 0);
     EXPECT_EQ(c.quests.timeUntilNext, 0);
     EXPECT_EQ(c.activeQuestBatchId, 1);
+}
+
+TEST_F(ProfileTest, WholeNumbersBeyondAnIntAreClampedOnReading) {
+    struct Case {
+        const char* dollars;
+        int want;
+        bool beyond;
+    };
+    const Case cases[] = {
+        {"1e10", INT_MAX, true}, {"1e308", INT_MAX, true}, {"99999999999", INT_MAX, true},
+        {"18446744073709551615", INT_MAX, true}, {"-1e10", INT_MIN, true}, {"-99999999999", INT_MIN, true},
+        {"2147483647", INT_MAX, false}, {"-2147483648", INT_MIN, false}, {"4.0e2", 400, false},
+    };
+    for (const Case& c : cases) {
+        errors.clear();
+        std::string error;
+        auto p = Profile::Parse(std::string(R"({"dollars":)") + c.dollars +
+                                    R"(,"levelCacheItems":[{"gasQuality":)" + c.dollars + "}]}",
+                                error);
+        ASSERT_TRUE(p) << c.dollars << ": " << error;
+        EXPECT_EQ(p->dollars, c.want) << c.dollars;
+        EXPECT_EQ(p->levelCacheItems[0].gasQuality, c.want) << c.dollars << " inside a cache";
+        EXPECT_EQ(errors.size(), c.beyond ? 2u : 0u) << c.dollars << ": one warning per clamped value";
+    }
+    errors.clear();
+    std::string error;
+    ASSERT_TRUE(Profile::Parse(R"({"dollars":1e10})", error));
+    EXPECT_EQ(errors, std::vector<std::string>{"profile.dollars: 10000000000.0 is beyond a whole number's range; read as 2147483647"});
+    EXPECT_FALSE(Profile::Parse(R"({"dollars":2.5})", error));
+    EXPECT_EQ(error, "profile.dollars: expected a whole number");
+}
+
+TEST_F(ProfileTest, BalanceStopsAtTheLimitInsteadOfWrapping) {
+    Profile& p = Profile::instance();
+    p.dollars = INT_MAX - 5;
+    p.AddDollars(10);
+    EXPECT_EQ(p.dollars, INT_MAX);
+    Profile::incomeFactor = [] { return 2; };
+    p.AddDollars(INT_MAX);
+    EXPECT_EQ(p.dollars, INT_MAX);
+    EXPECT_EQ(p.RemoveDollars(-10), -10);
+    EXPECT_EQ(p.dollars, INT_MAX);
+    EXPECT_EQ(p.RemoveDollars(INT_MIN), INT_MIN) << "a negative price adds at most up to the limit";
+    EXPECT_EQ(p.dollars, INT_MAX);
+    ASSERT_TRUE(p.Save());
+    EXPECT_NE(PlayerPrefs::GetString("ZK_Profile_40").find("\"dollars\":2147483647,"), std::string::npos);
+}
+
+// A staff name (or any stored text) that picked up bytes which are not UTF-8 must not cost the
+// whole profile on the next start.
+TEST_F(ProfileTest, TextsWithIllFormedBytesAreWrittenSoTheyReadBack) {
+    Profile& p = Profile::instance();
+    const std::string name = "Wang \xE7\x8E\x8B\xFF\xC3 \xED\xA0\x80!";
+    p.levelCache()->peopleList.push_back({1, EUpgradeType::PumpAssistant, name, 0, 1, 2, 3, false});
+    p.levelCache()->GetOrSet("L1.\xC0\xAF").Add("amount", "\xF4\x90\x80\x80");
+    std::string error;
+    auto back = Profile::Parse(p.GetJson(), error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->levelCacheItems[0].peopleList.at(0).name, "Wang \xE7\x8E\x8B\xEF\xBF\xBD\xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD!");
+    EXPECT_EQ(back->GetJson(), Profile::Parse(back->GetJson(), error)->GetJson()) << "repaired once, stable after";
+}
+
+TEST_F(ProfileTest, AbsentSkinsStayAbsentAndAreWrittenAsNull) {
+    struct Case {
+        const char* stored;
+        const char* written;
+    };
+    const Case cases[] = {
+        {R"({"level":2})", R"("skins":null,)"},
+        {R"({"skins":null})", R"("skins":null,)"},
+        {R"({"skins":[]})", R"("skins":[],)"},
+        {R"({"skins":[0,0]})", R"("skins":[0,0],)"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto p = Profile::Parse(c.stored, error);
+        ASSERT_TRUE(p) << error;
+        EXPECT_NE(p->GetJson().find(c.written), std::string::npos) << c.stored << " -> " << p->GetJson();
+    }
+    EXPECT_NE(Profile::instance().GetJson().find(R"("skins":[0],)"), std::string::npos) << "a new profile owns the default skin";
+}
+
+// The store tests run against a real SQLite file.
+class ProfileStoreTest : public ProfileTest {
+protected:
+    void SetUp() override {
+        ProfileTest::SetUp();
+        std::string error;
+        auto backend = engine::SqlitePrefsBackend::Open(path, error, 50);
+        ASSERT_TRUE(backend) << error;
+        PlayerPrefs::SetBackend(std::move(backend));
+    }
+    std::vector<std::string> Sql(const std::string& sql) { return engine::test::SqlRows(path, sql); }
+    // A key's storage class and bytes, as another program sees them.
+    std::string Stored(const std::string& key) {
+        std::vector<std::string> rows = Sql("SELECT typeof(value) || ':' || ifnull(hex(value), '') FROM prefs WHERE key = '" + key + "'");
+        return rows.empty() ? "(missing)" : rows[0];
+    }
+    engine::test::TempDir tmp;
+    std::string path = tmp.Path("prefs.sqlite3");
+};
+
+TEST_F(ProfileStoreTest, StoredValuesThatAreNotTextAreKeptExactlyAsTheyWere) {
+    struct Case {
+        const char* label;
+        const char* literal;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"blob of bytes", "X'7B00FF'", "the stored value is a blob that is not UTF-8 text"},
+        {"integer", "40", "the stored value is an integer"},
+        {"real", "4.5", "the stored value is a real number"},
+        {"null", "NULL", "the stored value is null"},
+        {"blob of bad JSON", "CAST('{\"level\":' AS BLOB)", "cannot be read ("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        PlayerPrefs::DeleteAll();
+        errors.clear();
+        Sql(std::string("INSERT INTO prefs VALUES('ZK_Profile_40', ") + c.literal + ")");
+        const std::string original = Stored("ZK_Profile_40");
+
+        EXPECT_EQ(Profile::instance().level, 1);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
+        const std::vector<std::string> kept = Sql("SELECT key FROM prefs WHERE key <> 'ZK_Profile_40'");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0].rfind("ZK_Profile_40.corrupt.", 0), 0u) << kept[0];
+        EXPECT_NE(errors[0].find("it is kept as '" + kept[0] + "'"), std::string::npos) << errors[0];
+        EXPECT_EQ(Stored(kept[0]), original) << "same storage class, same bytes";
+        EXPECT_EQ(Stored("ZK_Profile_40"), original) << "untouched until the next save";
+        Profile::Flush();
+    }
+}
+
+TEST_F(ProfileStoreTest, AProfileStoredAsABlobOfJsonIsReadAsItsText) {
+    Sql(R"(INSERT INTO prefs VALUES('ZK_Profile_40', CAST('{"level":2,"dollars":75}' AS BLOB)))");
+    Profile& p = Profile::instance();
+    EXPECT_EQ(p.level, 2);
+    EXPECT_EQ(p.dollars, 75);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(Sql("SELECT count(*) FROM prefs"), std::vector<std::string>{"1"}) << "nothing kept aside";
+}
+
+// A launch that is cut short after reading a bad profile, again and again, keeps one copy.
+TEST_F(ProfileStoreTest, TheSameUnreadableTextIsKeptOnce) {
+    const std::string bad(100000, '{');
+    PlayerPrefs::SetString("ZK_Profile_40", bad);
+    for (int launch = 0; launch < 3; ++launch) EXPECT_FALSE(Profile::Load());
+    EXPECT_EQ(Sql("SELECT count(*) FROM prefs"), std::vector<std::string>{"2"});
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(errors[2], errors[0]) << "the later launches name the same copy";
+
+    PlayerPrefs::SetString("ZK_Profile_40", bad + "x");
+    EXPECT_FALSE(Profile::Load());
+    EXPECT_EQ(Sql("SELECT count(*) FROM prefs"), std::vector<std::string>{"3"}) << "a different text gets its own copy";
+}
+
+TEST_F(ProfileStoreTest, ASaveTheStoreRefusesIsReported) {
+    Profile& p = Profile::instance();
+    p.dollars = 10;
+    ASSERT_TRUE(p.Save());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    p.dollars = 20;
+    EXPECT_FALSE(p.Save());
+    EXPECT_TRUE(Profile::LastSaveFailed());
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("database is locked"), std::string::npos) << errors[0];
+    EXPECT_NE(PlayerPrefs::GetString("ZK_Profile_40").find("\"dollars\":10,"), std::string::npos);
+    EXPECT_TRUE(p.Save());
+    EXPECT_FALSE(Profile::LastSaveFailed());
 }
 
 }  // namespace

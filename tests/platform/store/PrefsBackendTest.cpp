@@ -123,5 +123,32 @@ TYPED_TEST(PrefsBackendTest, DeleteKeyAndDeleteAll) {
     EXPECT_TRUE(p.Save());
 }
 
+TYPED_TEST(PrefsBackendTest, CopiesKeepTheTypeAndSameValuesAreFoundByPrefix) {
+    IPrefsBackend& p = *this->prefs;
+    p.SetInt("i", 7);
+    p.SetFloat("f", 7.0f);
+    p.SetString("s", "7");
+    EXPECT_EQ(p.ValueType("i"), "integer");
+    EXPECT_EQ(p.ValueType("f"), "real");
+    EXPECT_EQ(p.ValueType("s"), "text");
+    EXPECT_EQ(p.ValueType("none"), "");
+
+    for (const char* key : {"i", "f", "s"}) {
+        const std::string copy = std::string("bak.") + key;
+        ASSERT_TRUE(p.CopyKey(key, copy)) << key;
+        EXPECT_EQ(p.ValueType(copy), p.ValueType(key));
+        EXPECT_EQ(p.FindSameValue(key, "bak."), copy) << "7, 7.0 and \"7\" are three different values";
+    }
+    EXPECT_FALSE(p.CopyKey("none", "bak.none"));
+    EXPECT_FALSE(p.HasKey("bak.none"));
+
+    p.SetString("other.s", "7");
+    p.SetString("bak.t", "8");
+    EXPECT_EQ(p.FindSameValue("bak.t", "bak."), "") << "the key itself does not count";
+    EXPECT_EQ(p.FindSameValue("t", "bak."), "");
+    p.DeleteKey("bak.s");
+    EXPECT_EQ(p.FindSameValue("s", "bak."), "") << "only keys under the prefix count";
+}
+
 } // namespace
 } // namespace engine

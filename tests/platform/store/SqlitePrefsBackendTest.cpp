@@ -2,29 +2,22 @@
 
 #include "platform/core/Debug.h"
 
+#include "SqlRows.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <vector>
 
 namespace engine {
 namespace {
 
-// Runs one query on a separate connection, as another tool would see the file.
-std::vector<std::string> Query(const std::string& path, const std::string& sql) {
-    sqlite3* db = nullptr;
-    std::vector<std::string> rows;
-    if (sqlite3_open(path.c_str(), &db) == SQLITE_OK) {
-        sqlite3_exec(db, sql.c_str(), [](void* out, int, char** values, char**) {
-            static_cast<std::vector<std::string>*>(out)->push_back(values[0] ? values[0] : "NULL");
-            return 0;
-        }, &rows, nullptr);
-    }
-    sqlite3_close(db);
-    return rows;
-}
+std::vector<std::string> Query(const std::string& path, const std::string& sql) { return test::SqlRows(path, sql); }
 
 class SqlitePrefsBackendTest : public ::testing::Test {
 protected:
@@ -81,7 +74,7 @@ TEST_F(SqlitePrefsBackendTest, RefusesFolderThatCannotHoldTheFile) {
 
     std::string error;
     EXPECT_FALSE(SqlitePrefsBackend::Open(badPath, error));
-    EXPECT_EQ(error, "prefs: cannot open " + badPath + ": unable to open database file");
+    EXPECT_EQ(error, "prefs: cannot open " + badPath + ": " + notAFolder + " is not a folder");
 }
 
 TEST_F(SqlitePrefsBackendTest, FailedWriteLogsOnceAndKeepsStoredValues) {
@@ -110,6 +103,91 @@ TEST_F(SqlitePrefsBackendTest, FailedWriteLogsOnceAndKeepsStoredValues) {
     ASSERT_TRUE(prefs);
     EXPECT_EQ(prefs->GetInt("coins"), 10);
     EXPECT_EQ(prefs->GetInt("gems"), 3);
+}
+
+// Values written by other tools keep their storage class and bytes when copied aside, and a
+// BLOB of well-formed UTF-8 reads as the text it holds.
+TEST_F(SqlitePrefsBackendTest, ValuesOfOtherStorageClassesAreCopiedExactly) {
+    auto prefs = OpenOk();
+    ASSERT_TRUE(prefs);
+    struct Case {
+        const char* key;
+        const char* literal;
+        const char* type;
+        std::optional<std::string> text;
+    };
+    const Case cases[] = {
+        {"json blob", "CAST('{\"level\":2}' AS BLOB)", "blob", "{\"level\":2}"},
+        {"bad blob", "X'7B00FF'", "blob", std::nullopt},
+        {"integer", "99999999999", "integer", std::nullopt},
+        {"real", "1.5e300", "real", std::nullopt},
+        {"null", "NULL", "null", std::nullopt},
+    };
+    for (const Case& c : cases)
+        Query(path, std::string("INSERT INTO prefs VALUES('") + c.key + "', " + c.literal + ")");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(prefs->ValueType(c.key), c.type);
+        EXPECT_EQ(prefs->GetString(c.key), c.text);
+        const std::string copy = std::string("kept.") + c.key;
+        ASSERT_TRUE(prefs->CopyKey(c.key, copy));
+        const auto stored = [&](const std::string& key) {
+            return Query(path, "SELECT typeof(value) || ':' || ifnull(hex(value), '-') FROM prefs WHERE key = '" + key + "'");
+        };
+        EXPECT_EQ(stored(copy), stored(c.key));
+        EXPECT_EQ(prefs->FindSameValue(c.key, "kept."), copy);
+    }
+}
+
+// The check comes before anything that writes: a damaged file in rollback-journal mode is
+// refused as it was found (its header still says rollback journal), in one line.
+TEST_F(SqlitePrefsBackendTest, DamagedFileIsRefusedInOneLineWithoutBeingWritten) {
+    Query(path, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value)");
+    Query(path, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                "INSERT INTO prefs SELECT 'key' || i, printf('%.200c', 'x') FROM n");
+    ASSERT_EQ(Query(path, "PRAGMA journal_mode"), std::vector<std::string>{"delete"});
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(bytes.size(), 3 * 4096u);
+    for (size_t i = 2 * 4096 + 100; i < 2 * 4096 + 300; ++i) bytes[i] = '\xAB';  // inside a table page
+    tmp.WriteFile("prefs.sqlite3", bytes);
+
+    std::string error;
+    EXPECT_FALSE(SqlitePrefsBackend::Open(path, error));
+    EXPECT_EQ(error.rfind("prefs: cannot open " + path + ": database is damaged: ", 0), 0u) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
+}
+
+// Another program holding the file shows at start, in whichever journal mode the file is;
+// once it lets go the store opens. A lock taken later makes a write fail, never hang.
+TEST_F(SqlitePrefsBackendTest, LockHeldByAnotherProgramIsFoundAtStart) {
+    for (const char* mode : {"DELETE", "WAL"}) {
+        SCOPED_TRACE(mode);
+        std::filesystem::remove(path);
+        Query(path, std::string("PRAGMA journal_mode=") + mode);
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+        std::string error;
+        EXPECT_FALSE(SqlitePrefsBackend::Open(path, error, 50));
+        EXPECT_EQ(error, "prefs: cannot open " + path + ": another program holds the file locked (waited 50 ms)");
+
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        auto prefs = SqlitePrefsBackend::Open(path, error, 50);
+        ASSERT_TRUE(prefs) << error;
+        ASSERT_TRUE(prefs->SetString("profile", "before"));
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_FALSE(prefs->SetString("profile", "after"));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        EXPECT_EQ(prefs->GetString("profile"), "before");
+    }
 }
 
 } // namespace
