@@ -9,7 +9,7 @@
 #include "player/CameraTravelManager.h"
 #include "oil/Container.h"
 #include "persistence/Profile.h"
-#include "platform/reflect/Json.h"
+#include "platform/reflect/JsonParse.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/sdk/QuarnKit.h"
 #include "platform/sdk/kvel/CoreManager.h"
@@ -19,8 +19,9 @@ namespace game {
 
 GameConfig GameConfig::CreateFromJSON(const std::string& json) {
     GameConfig c;
-    engine::Json j = engine::Json::parse(json, nullptr, false);
-    if (!j.is_object()) return c;
+    engine::Json j;
+    std::string problem;
+    if (!engine::ParseJson(json, j, problem) || !j.is_object()) return c;
     if (auto it = j.find("shouldDisplayAds"); it != j.end() && it->is_boolean()) c.shouldDisplayAds = it->get<bool>();
     if (auto it = j.find("afterGameAdChance"); it != j.end() && it->is_number_integer()) c.afterGameAdChance = it->get<int>();
     return c;
