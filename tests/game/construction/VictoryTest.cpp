@@ -10,6 +10,15 @@ using engine::Vector3;
 
 namespace {
 
+// A call as level data binds it.
+engine::PersistentCall Call(engine::GameObject* target, const char* component, const char* method) {
+    engine::PersistentCall c;
+    c.target = target;
+    c.component = component;
+    c.method = method;
+    return c;
+}
+
 class VictoryTest : public fixtures::BuildFixture {
 protected:
     void SetUp() override {
@@ -23,7 +32,7 @@ protected:
         engine::GameObject* buttonGo = engine::GameObject::Create("Continue");
         buttonGo->transform().SetParent(&panel->transform(), false);
         button = buttonGo->AddComponent<engine::Button>();
-        button->onClick.persistent.push_back({windowGo, "UIVictoryWindow", "Continue"});
+        button->onClick.persistent.push_back(Call(windowGo, "UIVictoryWindow", "Continue"));
         moveArea = engine::GameObject::Create("MoveArea");
         moveArea->SetActive(false);
         Profile::instance().dollars = 6000;
@@ -32,8 +41,11 @@ protected:
     // The level's last spot, bound to win as level data binds it, with a move area to reveal.
     FinishBuildArea* MakeFinish() {
         FinishBuildArea* spot = MakeSpot<FinishBuildArea>("L.Finish", {0, 0, 0}, 6000);
-        spot->onBuild.persistent.push_back({&spot->gameObject(), "FinishBuildArea", "OnBuild"});
-        spot->onBuild.persistent.push_back({moveArea, "GameObject", "SetActive", engine::MethodArg::Bool, {.b = true}});
+        spot->onBuild.persistent.push_back(Call(&spot->gameObject(), "FinishBuildArea", "OnBuild"));
+        engine::PersistentCall reveal = Call(moveArea, "GameObject", "SetActive");
+        reveal.argKind = engine::MethodArg::Bool;
+        reveal.arg.b = true;
+        spot->onBuild.persistent.push_back(reveal);
         return spot;
     }
     void OnLevel(int n) {
