@@ -4,6 +4,7 @@
 
 #include "core/GameManager.h"
 #include "core/Utils.h"
+#include "monetization/TuHaoMoney.h"
 #include "monetization/VexorManager.h"
 #include "persistence/Profile.h"
 #include "platform/reflect/TypeRegistry.h"
@@ -124,12 +125,16 @@ void UIGame::Awake() {
     GameManager::onCheckShowTuHao = [] {
         if (UIGame* hud = instance.get()) hud->OnCheckShowTuHao();
     };
+    TuHaoMoney::onClickTuhaoTime = [] {
+        if (UIGame* hud = instance.get()) hud->OnClickTuhaoTime();
+    };
 }
 
 void UIGame::OnDestroy() {
     if (instance.raw() != this) return;
     Profile::incomeFactor = nullptr;
     GameManager::onCheckShowTuHao = nullptr;
+    TuHaoMoney::onClickTuhaoTime = nullptr;
 }
 
 void UIGame::OnEnable() { OnCheckLevelLock(); }
@@ -225,7 +230,7 @@ void UIGame::RestartSpeedCountdown() {
 void UIGame::RestartTuHaoCountdown() {
     StopCoroutine("tuhao");
     StartCoroutine("tuhao", Countdown(NextTuHaoShowTime(), tuhaoTime, [] {
-        if (showTuHao) showTuHao();
+        if (TuHaoMoney* gift = TuHaoMoney::singleton.get()) gift->Show();
     }));
 }
 

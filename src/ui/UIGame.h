@@ -89,7 +89,7 @@ public:
     // Seams to windows and counts owned by other parts of the game; unset reads as none.
     static inline std::function<int()> assistantsCount;
     static inline std::function<bool()> hasClaimableQuest;
-    static inline std::function<void()> openPeopleMarket, openPeopleFit, showTuHao;
+    static inline std::function<void()> openPeopleMarket, openPeopleFit;
 
 private:
     // Counts down to a stored end time once per second of game time.

@@ -225,8 +225,9 @@ void UiRenderer::AddObject(const engine::GameObject& go, bool greyed, const engi
             if (auto* image = dynamic_cast<engine::Image*>(g)) AddImage(*image, rect, c);
             else if (auto* text = dynamic_cast<engine::Text*>(g)) AddText(*text, rect, c);
         }
-        // Turned about the screen normal around the pivot, like the guidance arrow.
-        const float turn = go.transform().eulerAngles().z;
+        // Overlay images turn about the screen normal around their pivot, like the guidance
+        // arrow; widgets hanging in the world keep facing the screen.
+        const float turn = canvas ? go.transform().eulerAngles().z : 0.0f;
         if (std::fabs(turn) > 1e-3f && std::fabs(turn - 360.0f) > 1e-3f) {
             const float a = turn * kPi / 180.0f, cs = std::cos(a), sn = std::sin(a);
             const float px = rect.x + rect.width * rt->pivot.x, py = rect.y + rect.height * rt->pivot.y;

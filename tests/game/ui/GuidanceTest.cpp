@@ -10,6 +10,8 @@
 #include "ui/Arrow.h"
 #include "ui/UIAnnouncements.h"
 #include "ui/UIArrow.h"
+#include "ui/UINotifications.h"
+#include "platform/fx/RecordingHapticsSink.h"
 
 namespace game {
 namespace {
@@ -189,6 +191,22 @@ TEST_F(UIAnnouncementsTest, IconsComeFromAFixedPoolAndFlyBackIntoIt) {
     EXPECT_EQ(Flying(*a), 0);
     EXPECT_EQ(a->objectPool.size(), 150u);
     EXPECT_EQ(a->moneyParent->transform().children().size(), 150u);
+}
+
+TEST_F(UIAnnouncementsTest, ALaterNotificationTakesTheTextButTheFirstStillHidesThePanel) {
+    engine::RecordingHapticsSink haptics;
+    Profile::instance().settings.useVibrations = true;
+    engine::GameObject* go = engine::GameObject::Create("Notifications");
+    auto* n = go->AddComponent<UINotifications>();
+    n->panel = engine::GameObject::Create("Panel");
+    n->textMessage = n->panel->AddComponent<engine::Text>();
+    n->Open("first", 4);
+    Seconds(2.0f);
+    n->Open("second", 4);
+    EXPECT_EQ(n->textMessage->text, "second");
+    Seconds(2.1f);
+    EXPECT_FALSE(n->panel->activeSelf());
+    EXPECT_EQ(haptics.played, (std::vector<engine::HapticType>{engine::HapticType::Success, engine::HapticType::Success}));
 }
 
 }  // namespace

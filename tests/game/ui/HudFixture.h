@@ -28,7 +28,6 @@ protected:
     void TearDown() override {
         UIGame::clock = nullptr;
         UIGame::assistantsCount = nullptr;
-        UIGame::showTuHao = nullptr;
         ChannelFixture::TearDown();
     }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "HudFixture.h"
+#include "monetization/TuHaoMoney.h"
 #include "persistence/Profile.h"
 #include "platform/store/PlayerPrefs.h"
 
@@ -133,26 +134,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, UIGameGiftTest,
 
 TEST_F(UIGameTest, TheGiftWindowOpensWhenItsCountdownEndsAndTheLastGiftStopsIt) {
     ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate("Level 1"));
-    int opened = 0;
-    UIGame::showTuHao = [&] { ++opened; };
+    engine::GameObject* giftGo = engine::GameObject::Create("Gift");
+    giftGo->SetActive(false);
+    auto* gift = giftGo->AddComponent<TuHaoMoney>();
+    gift->panel = engine::GameObject::Create("GiftPanel");
+    gift->panel->SetActive(false);
+    giftGo->SetActive(true);
     MakeHud();
     gm->Play();
     EXPECT_EQ(hud->tuhaoTime->text, "00:03:00");
     Pass(181);
-    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(gift->IsShown());
     EXPECT_FALSE(hud->tuhaoTime->gameObject().activeSelf());
 
     // The window reports back: a new countdown, until the day's tenth gift.
+    gift->panel->SetActive(false);
     UIGame::SetGetTuhaoTime(8);
-    hud->OnClickTuhaoTime();
+    TuHaoMoney::onClickTuhaoTime();
     EXPECT_EQ(UIGame::GetTuhaoTime(), 9);
     EXPECT_TRUE(hud->tuhaoTime->gameObject().activeSelf());
     Pass(181);
-    hud->OnClickTuhaoTime();
+    EXPECT_TRUE(gift->IsShown());
+    gift->panel->SetActive(false);
+    TuHaoMoney::onClickTuhaoTime();
     EXPECT_EQ(UIGame::GetTuhaoTime(), 10);
     EXPECT_FALSE(hud->tuhaoTime->gameObject().activeSelf());
     Pass(200);
-    EXPECT_EQ(opened, 2);
+    EXPECT_FALSE(gift->IsShown());
 }
 
 TEST_F(UIGameTest, TheDayEndsAtItsStoredEndAndResetsTheGiftCount) {
