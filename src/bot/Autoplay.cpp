@@ -27,6 +27,8 @@
 #include "persistence/Profile.h"
 #include "platform/ui/Button.h"
 #include "ui/UIVictoryWindow.h"
+#include "monetization/GetMoney.h"
+#include "monetization/TuHaoMoney.h"
 
 namespace game {
 
@@ -154,6 +156,12 @@ void Autoplay::PreUpdate() {
         Release();
         return;
     }
+    if (AnswerRewardWindow()) {
+        goal_ = "reward window";
+        Release();
+        return;
+    }
+    windowFrames_ = 0;
     for (MoneyPile* pile : world_->FindObjectsOfType<MoneyPile>()) {
         if (pile->isPickedUp) continue;
         goal_ = "money pile";
@@ -263,6 +271,23 @@ void Autoplay::ContinueAfterVictory() {
     if (!window || !UIVictoryWindow::IsOpen() || ++victoryFrames_ < 90) return;
     victoryFrames_ = 0;
     if (engine::Button* b = window->panel->GetComponentInChildren<engine::Button>()) b->Click();
+}
+
+// An open cash offer or gift holds the joystick; the bot reads it for a moment, then takes it
+// by video when one is offered, else with the plain button once that shows.
+bool Autoplay::AnswerRewardWindow() {
+    RewardWindow* open = nullptr;
+    if (GetMoney* offer = GetMoney::singleton.get(); offer && offer->IsShown()) open = offer;
+    if (TuHaoMoney* gift = TuHaoMoney::singleton.get(); gift && gift->IsShown()) open = gift;
+    if (!open) return false;
+    if (++windowFrames_ < 45) return true;
+    engine::Button* b = open->doubleGet.get();
+    if (!b || !b->gameObject().activeInHierarchy()) b = open->one.get();
+    if (b && b->gameObject().activeInHierarchy()) {
+        b->Click();
+        windowFrames_ = 0;
+    }
+    return true;
 }
 
 bool Autoplay::EmptyBanks(bool evenIfNotFull) {

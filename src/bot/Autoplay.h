@@ -37,6 +37,7 @@ private:
     void StepOnto(const engine::Vector3& padAt);
     // Presses the victory window's continue button after a moment.
     void ContinueAfterVictory();
+    bool AnswerRewardWindow();
     // Once the tanks run low and the pile has barrels: fill the backpack, then stand at the
     // emptiest tank's drop-off until the backpack is empty.
     bool HaulBarrels(GameManager& gm);
@@ -57,6 +58,7 @@ private:
     bool dropping_ = false;
     engine::Ref<Container> target_;
     int victoryFrames_ = 0;
+    int windowFrames_ = 0;
     // Walking into something: a short sidestep, alternating sides.
     engine::Vector3 lastAt_{0, 0, 0};
     int stuckFrames_ = 0;
