@@ -33,17 +33,18 @@ engine::Json GameSummary() {
     staff["barrels"] = game::StaffWork::barrels;
     staff["longestIdleWhileCarWaits"] = game::StaffWork::longestIdleWhileCarWaits;
     game["staff"] = staff;
+    // The player's fill-ups the profile holds, on every level, and the staff's of this run.
+    int served = game::StaffWork::fillUps;
+    if (game::Profile::HasInstance())
+        for (const game::LevelCache& c : game::Profile::instance().levelCacheItems) served += c.statistics.vehiclesFilledUp;
+    game["vehiclesServed"] = served;
     return game;
 }
 
 engine::Json RunReport(engine::Json game, int64_t frames, double gameSeconds, bool interrupted, engine::Json frameMs) {
     game["frames"] = frames;
     game["gameSeconds"] = gameSeconds;
-    // The player's fill-ups of this level and the staff's of this run.
-    int served = 0;
-    if (auto s = game.find("staff"); s != game.end() && s->is_object()) served += s->value("fillUps", 0);
-    if (auto s = game.find("statistics"); s != game.end() && s->is_object()) served += s->value("vehiclesFilledUp", 0);
-    game["vehiclesServed"] = served;
+    const int served = game.value("vehiclesServed", 0);
     game["vehiclesServedPerGameHour"] = gameSeconds > 0.0 ? static_cast<double>(served) * 3600.0 / gameSeconds : 0.0;
     game["interrupted"] = interrupted;
     game["frameMs"] = std::move(frameMs);
