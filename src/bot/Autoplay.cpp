@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/GameManager.h"
+#include "economy/BankPickupSensor.h"
 #include "economy/MoneyPile.h"
 #include "fuel/Pistol.h"
 #include "fuel/Pump.h"
@@ -90,7 +91,9 @@ void Autoplay::PreUpdate() {
         return;
     }
     if (HaulBarrels(*gm)) return;
+    if (EmptyBanks(false)) return;
     if (ServeVehicles(*gm)) return;
+    if (EmptyBanks(true)) return;
     goal_ = "idle";
     Release();
 }
@@ -138,6 +141,39 @@ bool Autoplay::ServeVehicles(GameManager& gm) {
     }
     onPadFrames_ = 0;
     return false;
+}
+
+bool Autoplay::EmptyBanks(bool evenIfNotFull) {
+    Player* p = Player::singleton.get();
+    if (p->GetCurrentPistol() || (p->look && p->look->isTraveling)) return false;
+    const Vector3 at = p->transform().position();
+    BankPickupSensor* best = nullptr;
+    float bestDistance = 0.0f;
+    for (BankPickupSensor* sensor : world_->FindObjectsOfType<BankPickupSensor>()) {
+        Bank* bank = sensor->bank.get();
+        if (!bank || bank->currentAmount <= 0.0f) continue;
+        if (!bank->IsFull() && !(evenIfNotFull && bank->currentAmount >= static_cast<float>(bank->GetChargeAmount()))) continue;
+        const float d = Vector3::Distance(sensor->transform().position(), at);
+        if (!best || d < bestDistance) {
+            best = sensor;
+            bestDistance = d;
+        }
+    }
+    if (!best) return false;
+    const Vector3 target = best->transform().position();
+    if (stepOffFrames_ == 0 && bestDistance < 0.3f) {
+        stepOffFrames_ = 45;
+        stepOffTarget_ = target + Vector3(0, 0, -2.5f);
+    }
+    if (stepOffFrames_ > 0) {
+        --stepOffFrames_;
+        goal_ = "step off bank";
+        Steer(stepOffTarget_, 0.1f);
+        return true;
+    }
+    goal_ = "empty bank";
+    Steer(target, 0.2f);
+    return true;
 }
 
 bool Autoplay::HaulBarrels(GameManager& gm) {

@@ -30,6 +30,9 @@ private:
     // Once the tanks run low and the pile has barrels: fill the backpack, then stand at the
     // emptiest tank's drop-off until the backpack is empty.
     bool HaulBarrels(GameManager& gm);
+    // Walks into the nearest bank's pickup sensor: any full bank, or with `evenIfNotFull` one
+    // holding at least a customer's worth, so idle moments empty the stacks.
+    bool EmptyBanks(bool evenIfNotFull);
 
     engine::World* world_;
     std::string goal_ = "start";
@@ -37,6 +40,9 @@ private:
     bool tapped_ = false;
     int onPadFrames_ = 0;
     bool hauling_ = false;
+    // A stack that refills while the player stands in its sensor pays only on a new entry.
+    int stepOffFrames_ = 0;
+    engine::Vector3 stepOffTarget_;
 };
 
 }  // namespace game

@@ -6,6 +6,8 @@
 #include "core/Observer.h"
 #include "persistence/Profile.h"
 #include "platform/reflect/TypeRegistry.h"
+#include "economy/Customer.h"
+#include "economy/GasStation.h"
 #include "oil/Barrel.h"
 #include "oil/BarrelContainer.h"
 #include "oil/BarrelPlaceholder.h"
@@ -98,6 +100,7 @@ FORECOURT_TYPE(LevelQuestBatch, LevelQuestBatch) { t.Field("types", &LevelQuestB
 
 FORECOURT_TYPE(Level, engine::Behaviour) {
     t.Field("database", &Level::database);
+    t.Field("gasStation", &Level::gasStation);
     t.Field("terrain", &Level::terrain);
     t.Field("vehicleLayer", &Level::vehicleLayer).Doc("layer mask");
     t.Field("barrel", &Level::barrel);
@@ -118,6 +121,7 @@ FORECOURT_TYPE(Level, engine::Behaviour) {
     t.Field("oilAssistantSpawnLocations", &Level::oilAssistantSpawnLocations);
     t.Field("vehicles", &Level::vehicles);
     t.Field("moneyDivision", &Level::moneyDivision).Unit("dollars per bill");
+    t.Field("customers", &Level::customers).Doc("walk-in customer templates");
     t.Field("toLevelArea", &Level::toLevelArea);
     t.Field("fromLevelArea", &Level::fromLevelArea);
     t.Field("startingFillAmount", &Level::startingFillAmount).Unit("fuel units");

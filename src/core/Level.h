@@ -15,6 +15,8 @@ class Barrel;
 class BarrelContainer;
 class BarrelPlaceholder;
 class Barrels;
+class Customer;
+class GasStation;
 class Observer;
 
 struct LevelQuestBatch {
@@ -28,6 +30,7 @@ public:
     static inline engine::Ref<Level> singleton;
 
     engine::Ref<LevelEntityDatabase> database;
+    engine::Ref<GasStation> gasStation;
     engine::Ref<engine::GameObject> terrain;
     int vehicleLayer = 0;  // layer mask searched for vehicles near a pump
     engine::Ref<Barrel> barrel;
@@ -48,6 +51,7 @@ public:
     std::vector<engine::Ref<engine::Transform>> oilAssistantSpawnLocations;
     std::vector<engine::Ref<BaseVehicle>> vehicles;  // templates the lanes spawn from
     int moneyDivision = 4;
+    std::vector<engine::Ref<Customer>> customers;  // walk-in customer templates
     engine::Ref<MoveLevelArea> toLevelArea;
     engine::Ref<MoveLevelArea> fromLevelArea;
     float startingFillAmount = 5.0f;

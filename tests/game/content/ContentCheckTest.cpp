@@ -118,7 +118,8 @@ TEST(ContentCheckTest, ReportsEveryProblemOfEveryFile) {
 }
 
 TEST(ContentCheckTest, ShippedAndFixtureFoldersAreClean) {
-    for (const std::string& root : {std::string(FORECOURT_ASSETS_DIR), std::string(FORECOURT_FIXTURES_DIR "/play")}) {
+    for (const std::string& root : {std::string(FORECOURT_ASSETS_DIR), std::string(FORECOURT_FIXTURES_DIR "/play"),
+                                    std::string(FORECOURT_FIXTURES_DIR "/station")}) {
         std::vector<std::string> errors;
         EXPECT_TRUE(ContentCheck::Run(root, errors)) << root << ": " << (errors.empty() ? "" : errors.front());
     }
