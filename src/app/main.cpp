@@ -11,6 +11,7 @@
 #include "app/EndSignals.h"
 #include "app/GameWindow.h"
 #include "app/HeadlessRunner.h"
+#include "app/RunReport.h"
 #include "platform/content/ComponentReference.h"
 #include "platform/content/ContentCheck.h"
 #include "bot/Autoplay.h"
@@ -131,6 +132,7 @@ int main(int argc, char** argv) {
         engine::InputSystem input;
         std::optional<engine::InputScriptPlayer> player;
         if (script) player.emplace(std::move(*script));
+        app::StartTimeline();
         std::optional<game::Autoplay> bot;
         if (options.autoplay) bot.emplace();
         sdk.analyticsPath = engine::AnalyticsLog::DefaultPathIn(dataDir);

@@ -69,6 +69,9 @@ expect "line break in a name" 2 'scenes/Main.json: Two\nLines: oops: unknown key
 
 report=$("$bin" --headless --frames 12 --report --data-dir "$work/data")
 [[ "$report" == *'"frames": 12'* && "$report" == *'"scene": "Level 1"'* ]] || { echo "FAIL report: $report"; fails=$((fails + 1)); }
+# The bot takes the money pile and buys the first pump within seconds; the timeline says when.
+timeline=$("$bin" --headless --autoplay --seconds 12 --report --data-dir "$work/bot" | tr -d ' \n')
+[[ "$timeline" == *'"timeline":[{"build":"L1.Pump1.Spot","cost":100,"second":'* ]] || { echo "FAIL timeline: $timeline"; fails=$((fails + 1)); }
 
 # Another content folder plays, and its dump shows the objects with their fields, the same
 # for two runs with the same seed.
