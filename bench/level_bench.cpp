@@ -1,8 +1,10 @@
-// One frame of the first level at rush: 12 vehicles on the lane and 300 bills in flight.
+// One frame of the first level at rush: 12 vehicles on the lane and 300 bills in flight, with
+// and without a full staff of 12 assistants at work.
 #include <benchmark/benchmark.h>
 
 #include "core/ObjectPool.h"
 #include "economy/Money.h"
+#include "fuel/Pump.h"
 #include "persistence/Profile.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Random.h"
@@ -19,7 +21,8 @@ using engine::Vector3;
 
 namespace {
 
-void BM_Level1FrameWith12VehiclesAnd300Bills(benchmark::State& state) {
+// Hired staff in the level cache are spawned when the level starts.
+void Level1Frame(benchmark::State& state, int pumpStaff, int oilStaff) {
     engine::Debug::SetEcho(false);
     engine::Random::InitState(11);
     std::string error;
@@ -27,8 +30,23 @@ void BM_Level1FrameWith12VehiclesAnd300Bills(benchmark::State& state) {
     engine::PlayerPrefs::SetBackend(std::make_unique<engine::MemoryPrefsBackend>());
     {
         engine::World world;
+        std::vector<PeopleInfo>& staff = Profile::instance().levelCacheItems.front().peopleList;
+        for (int i = 0; i < pumpStaff + oilStaff; ++i) {
+            PeopleInfo p;
+            p.type = static_cast<EUpgradeType>(i < pumpStaff ? i % 6 : 6 + i % 6);
+            p.name = "Staff " + std::to_string(i);
+            p.sudu = 1;
+            staff.push_back(p);
+        }
         engine::SceneManager::LoadSceneImmediate("Main");
         world.RunFrames(5);
+        if (pumpStaff + oilStaff > 0) {
+            // Every pump built and the game on, so the staff have cars to serve.
+            for (const auto& path : GameManager::singleton->paths)
+                for (const auto& pump : path->pumps)
+                    if (pump) pump->gameObject().SetActive(true);
+            GameManager::singleton->Play();
+        }
         VehiclePath* lane = GameManager::singleton->paths.front().get();
         for (int i = 0; i < 12; ++i) {
             BaseVehicle* v = lane->SpawnVehicle();
@@ -58,7 +76,12 @@ void BM_Level1FrameWith12VehiclesAnd300Bills(benchmark::State& state) {
     Profile::Flush();
     engine::PlayerPrefs::SetBackend(nullptr);
 }
+
+void BM_Level1FrameWith12VehiclesAnd300Bills(benchmark::State& state) { Level1Frame(state, 0, 0); }
 BENCHMARK(BM_Level1FrameWith12VehiclesAnd300Bills)->Unit(benchmark::kMicrosecond);
+
+void BM_Level1FrameWith12Assistants12VehiclesAnd300Bills(benchmark::State& state) { Level1Frame(state, 8, 4); }
+BENCHMARK(BM_Level1FrameWith12Assistants12VehiclesAnd300Bills)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "platform/core/Time.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
+#include "staff/StaffWork.h"
 
 namespace app {
 
@@ -45,6 +46,18 @@ engine::Json GameSummary() {
     }
     if (game::GameManager* gm = game::GameManager::singleton.get())
         game["state"] = *EnumTableOf(static_cast<game::EGameState*>(nullptr)).NameOf(static_cast<int>(gm->state));
+    engine::Json staff = engine::Json::object();
+    game::GameManager* gm = game::GameManager::singleton.get();
+    staff["assistants"] = gm ? gm->GetAssistantsCount() : 0;
+    staff["fillUps"] = game::StaffWork::fillUps;
+    staff["barrels"] = game::StaffWork::barrels;
+    staff["longestIdleWhileCarWaits"] = game::StaffWork::longestIdleWhileCarWaits;
+    game["staff"] = staff;
+    // The player's fill-ups the profile holds, on every level, and the staff's of this run.
+    int served = game::StaffWork::fillUps;
+    if (game::Profile::HasInstance())
+        for (const game::LevelCache& c : game::Profile::instance().levelCacheItems) served += c.statistics.vehiclesFilledUp;
+    game["vehiclesServed"] = served;
     game["timeline"] = Timeline();
     return game;
 }
@@ -52,6 +65,8 @@ engine::Json GameSummary() {
 engine::Json RunReport(engine::Json game, int64_t frames, double gameSeconds, bool interrupted, engine::Json frameMs) {
     game["frames"] = frames;
     game["gameSeconds"] = gameSeconds;
+    const int served = game.value("vehiclesServed", 0);
+    game["vehiclesServedPerGameHour"] = gameSeconds > 0.0 ? static_cast<double>(served) * 3600.0 / gameSeconds : 0.0;
     game["interrupted"] = interrupted;
     game["frameMs"] = std::move(frameMs);
     return game;
