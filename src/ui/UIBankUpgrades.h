@@ -1,0 +1,40 @@
+#pragma once
+#include "ui/UIPanelWindow.h"
+
+namespace game {
+
+class Bank;
+
+// The bank window: its slots upgrade the bank whose pad opened it.
+class UIBankUpgrades : public UIPanelWindow {
+public:
+    static inline engine::Ref<UIBankUpgrades> singleton;
+
+    engine::Ref<Bank> bank;
+
+    void Awake() override {
+        if (!singleton) singleton = this;
+    }
+    void Open(Bank* b);
+    void Close();
+};
+
+// The barrel window.
+class UIBarrelUpgrades : public UIPanelWindow {
+public:
+    static inline engine::Ref<UIBarrelUpgrades> singleton;
+    void Awake() override {
+        if (!singleton) singleton = this;
+    }
+};
+
+// The customer window.
+class UICustomerUpgrades : public UIPanelWindow {
+public:
+    static inline engine::Ref<UICustomerUpgrades> singleton;
+    void Awake() override {
+        if (!singleton) singleton = this;
+    }
+};
+
+}  // namespace game
