@@ -7,6 +7,8 @@ namespace game {
 
 void Core::Awake() {
     if (singleton && singleton.get() != this) {
+        // Switched off first, so the copy's children never wake and take over singletons.
+        gameObject().SetActive(false);
         Destroy(&gameObject());
         return;
     }

@@ -13,6 +13,11 @@
 
 namespace game {
 
+void UIBankSlotUpgrade::Awake() {
+    // A slot placed inside its window needs no explicit link.
+    if (!upgrades) upgrades = GetComponentInParent<UIBankUpgrades>();
+}
+
 Bank* UIBankSlotUpgrade::GetBank() const { return upgrades ? upgrades->bank.get() : nullptr; }
 
 int UIBankSlotUpgrade::GetLevel() const {

@@ -11,6 +11,7 @@ class UIBankSlotUpgrade : public UIBaseSlotUpgrade {
 public:
     engine::Ref<UIBankUpgrades> upgrades;
 
+    void Awake() override;
     void Update() override;
     bool ShouldTriggerAd() const override;
     // The argument is kept for button bindings; the slot itself decides how it is paid.
