@@ -1,42 +1,44 @@
 #include "ui/ChannelCalls.h"
 
-#include "platform/core/Debug.h"
+#include "monetization/VexorManager.h"
 #include "platform/core/GameObject.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/SceneManager.h"
-#include "platform/sdk/kvel/ADManager.h"
-#include "platform/sdk/kvel/TjManager.h"
 
 namespace game {
 
+namespace {
+VexorManager* Facade() { return VexorManager::instance.get(); }
+}  // namespace
+
 void ChannelCalls::OnShowAd(const std::string& placement, std::function<void()> onSuccess) {
-    engine::Kvel::ADManager::OpenAd(placement, [onSuccess = std::move(onSuccess)](engine::Kvel::ADResult r,
-                                                                                  const engine::Kvel::ADParam&) {
-        if (r == engine::Kvel::ADResult::Success && onSuccess) onSuccess();
-    });
+    if (VexorManager* v = Facade()) v->OnShowAd(placement, std::move(onSuccess));
 }
 
 void ChannelCalls::CheckAdReady(const std::string& placement, engine::GameObject* object) {
-    if (object) object->SetActive(engine::Kvel::ADManager::IsAdReady(placement));
+    if (!object) return;
+    if (VexorManager* v = Facade())
+        v->CheckAdReady(placement, object);
+    else
+        object->SetActive(false);
 }
 
-void ChannelCalls::OnShowAdPlaque(const std::string& placement, int buildIndex) {
-    if (engine::Kvel::ADManager::IsAdBeOpenInLevel(placement, buildIndex)) engine::Kvel::ADManager::OpenAd(placement);
+void ChannelCalls::OnShowAdPlaque(const std::string& placement) {
+    if (VexorManager* v = Facade()) v->OnShowAdPlaque(placement, VexorManager::ActiveSceneIndex());
 }
 
 void ChannelCalls::OnTjCustom(const std::string& event, const std::string& key, const std::string& value) {
-    engine::Kvel::TjManager::TJCustomEvent(event, {{key, value}});
+    if (VexorManager* v = Facade()) v->OnTjCustom(event, key, value);
 }
 
-void ChannelCalls::OnShowMSG(const std::string& placement) { engine::Kvel::ADManager::OpenYsAdWhenReady({}, placement); }
+void ChannelCalls::OnShowMSG(const std::string& placement) {
+    if (VexorManager* v = Facade()) v->OnShowMSG(placement);
+}
 
-void ChannelCalls::OnHideMSG(const std::string& placement) { engine::Kvel::ADManager::CloseAd(placement); }
+void ChannelCalls::OnHideMSG(const std::string& placement) {
+    if (VexorManager* v = Facade()) v->OnHideMSG(placement);
+}
 
-void ChannelCalls::ShowTip(const std::string& tip) { engine::Debug::Log(tip); }
-
-int ChannelCalls::ActiveBuildIndex() {
-    engine::Scene* s = engine::SceneManager::GetActiveScene();
-    return s ? s->buildIndex : 0;
+void ChannelCalls::ShowTip(const std::string& tip) {
+    if (VexorManager* v = Facade()) v->ShowTip(tip);
 }
 
 }  // namespace game

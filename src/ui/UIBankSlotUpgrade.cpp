@@ -75,7 +75,7 @@ void UIBankSlotUpgrade::BankPurchase(bool) {
         });
         return;
     }
-    ChannelCalls::OnShowAdPlaque("level_up", ChannelCalls::ActiveBuildIndex());
+    ChannelCalls::OnShowAdPlaque("level_up");
     Profile::instance().RemoveDollars(GetCost());
     ChannelCalls::OnTjCustom("self_button", "click", capacity ? "capacity" : "charge amount");
     if (capacity)

@@ -11,7 +11,7 @@ namespace game {
 namespace {
 
 void Click(const char* value) { ChannelCalls::OnTjCustom("self_button", "click", value); }
-void Plaque(const char* placement) { ChannelCalls::OnShowAdPlaque(placement, ChannelCalls::ActiveBuildIndex()); }
+void Plaque(const char* placement) { ChannelCalls::OnShowAdPlaque(placement); }
 
 }  // namespace
 

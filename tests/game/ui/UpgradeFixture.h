@@ -1,7 +1,8 @@
 #pragma once
 // Upgrade windows in miniature: a slot with its button faces and labels, the windows'
-// singletons, and an SDK whose videos are watched at once.
+// singletons, the channel facade, and an SDK whose videos are watched at once.
 #include "game/GameFixture.h"
+#include "monetization/VexorManager.h"
 #include "persistence/LevelCache.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/sdk/SdkConfig.h"
@@ -14,6 +15,7 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         engine::Sdk::Reset();
+        engine::GameObject::Create("Channel")->AddComponent<VexorManager>();
     }
     void TearDown() override {
         engine::Sdk::Reset();

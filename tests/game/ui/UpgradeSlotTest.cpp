@@ -2,6 +2,7 @@
 
 #include "economy/Bank.h"
 #include "game/ui/UpgradeFixture.h"
+#include "monetization/AdManager.h"
 #include "ui/UIBankSlotUpgrade.h"
 #include "ui/UIBankUpgrades.h"
 #include "ui/UIOffer.h"
@@ -12,9 +13,11 @@ namespace {
 
 class UpgradeSlotTest : public UpgradeFixture {};
 
-// Eleven purchases of a three-level upgrade: what each costs and which ones are watched.
+// Eleven purchases of a three-level upgrade: what each costs, which ones are watched, and
+// that only the paid ones ask for an interstitial.
 TEST_F(UpgradeSlotTest, ThreeLevelUpgradeSellsForItsPricesWithEveryOtherLaterOneWatched) {
     profile().dollars = 100000;
+    AdManager* ads = engine::GameObject::Create("Ads")->AddComponent<AdManager>();
     UISlotUpgrade* slot = MakeSlot(EUpgradeType::GasQuality, 100);
     const int prices[] = {100, 100, 200, 300, 400, 500, 599, 699, 799, 899, 999};
     const bool watched[] = {false, false, false, true, false, true, false, true, false, true, false};
@@ -28,9 +31,11 @@ TEST_F(UpgradeSlotTest, ThreeLevelUpgradeSellsForItsPricesWithEveryOtherLaterOne
         EXPECT_EQ(slot->textCost->text, std::to_string(prices[i]));
         EXPECT_FALSE(slot->checkmark->activeSelf());
         int before = profile().dollars;
+        ads->isScheduledInterstialAd = false;
         slot->OnPurchase();
         Frame();  // a video answers between frames
         EXPECT_EQ(before - profile().dollars, watched[i] ? 0 : prices[i]);
+        EXPECT_EQ(ads->isScheduledInterstialAd, !watched[i]);
     }
     Frame();
     EXPECT_TRUE(cache().IsUpgraded(EUpgradeType::GasQuality));
