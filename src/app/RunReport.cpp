@@ -4,6 +4,7 @@
 #include "persistence/Profile.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
+#include "staff/StaffWork.h"
 
 namespace app {
 
@@ -25,12 +26,25 @@ engine::Json GameSummary() {
     }
     if (game::GameManager* gm = game::GameManager::singleton.get())
         game["state"] = *EnumTableOf(static_cast<game::EGameState*>(nullptr)).NameOf(static_cast<int>(gm->state));
+    engine::Json staff = engine::Json::object();
+    game::GameManager* gm = game::GameManager::singleton.get();
+    staff["assistants"] = gm ? gm->GetAssistantsCount() : 0;
+    staff["fillUps"] = game::StaffWork::fillUps;
+    staff["barrels"] = game::StaffWork::barrels;
+    staff["longestIdleWhileCarWaits"] = game::StaffWork::longestIdleWhileCarWaits;
+    game["staff"] = staff;
     return game;
 }
 
 engine::Json RunReport(engine::Json game, int64_t frames, double gameSeconds, bool interrupted, engine::Json frameMs) {
     game["frames"] = frames;
     game["gameSeconds"] = gameSeconds;
+    // The player's fill-ups of this level and the staff's of this run.
+    int served = 0;
+    if (auto s = game.find("staff"); s != game.end() && s->is_object()) served += s->value("fillUps", 0);
+    if (auto s = game.find("statistics"); s != game.end() && s->is_object()) served += s->value("vehiclesFilledUp", 0);
+    game["vehiclesServed"] = served;
+    game["vehiclesServedPerGameHour"] = gameSeconds > 0.0 ? static_cast<double>(served) * 3600.0 / gameSeconds : 0.0;
     game["interrupted"] = interrupted;
     game["frameMs"] = std::move(frameMs);
     return game;

@@ -1,5 +1,6 @@
 #include "construction/ExtraAssistant.h"
 
+#include "core/GameManager.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "ui/UIOffer.h"
 
@@ -23,7 +24,7 @@ void ExtraAssistant::OnTriggerEnter(engine::Collider& other) {
 }
 
 void ExtraAssistant::Hire() {
-    if (spawnExtra) spawnExtra(type, spawnLocation.get());
+    if (GameManager* gm = GameManager::singleton.get()) gm->SpawnAssistant(type, spawnLocation.get(), true, nullptr);
     OnHire();
     Celebrate(spawnLocation ? spawnLocation->position() : transform().position());
 }

@@ -1,6 +1,4 @@
 #pragma once
-#include <functional>
-
 #include "construction/OfferPad.h"
 #include "core/Enums.h"
 #include "platform/core/Transform.h"
@@ -12,9 +10,6 @@ class ExtraAssistant : public OfferPad {
 public:
     static constexpr const char* Cohort = "Extra Assistant, Best Offer";
     static constexpr int ExtraDuration = 150;
-    // Puts a temporary assistant of a kind at a place (which is also its home); set by
-    // whoever owns the level's assistants.
-    static inline std::function<void(EAssistantType, engine::Transform*)> spawnExtra;
 
     engine::Ref<engine::Transform> spawnLocation;
     EAssistantType type = EAssistantType::Pump;

@@ -1,6 +1,7 @@
 #include "core/GameManager.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "core/Level.h"
 #include "core/SoundManager.h"
@@ -9,10 +10,15 @@
 #include "player/CameraTravelManager.h"
 #include "oil/Container.h"
 #include "persistence/Profile.h"
+#include "platform/core/Debug.h"
 #include "platform/reflect/Json.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/sdk/QuarnKit.h"
+#include "platform/reflect/Instantiate.h"
 #include "platform/sdk/kvel/CoreManager.h"
+#include "staff/Assistant.h"
+#include "staff/AssistantController.h"
+#include "staff/PumpAssistant.h"
 #include "traffic/VehiclePath.h"
 
 namespace game {
@@ -172,6 +178,84 @@ std::vector<Barrel*> GameManager::GetPickableBarrels() const {
 
 int GameManager::GetActiveBarrelCount() const {
     return static_cast<int>(std::count_if(barrels.begin(), barrels.end(), [](const auto& b) { return b && b->isActive; }));
+}
+
+int GameManager::GetAssistantsCount() const {
+    return static_cast<int>(std::count_if(assistants.begin(), assistants.end(), [](const auto& a) { return static_cast<bool>(a); }));
+}
+
+float GameManager::GetAssistantsQinhe() const {
+    float sum = 0.0f;
+    for (const auto& a : assistants)
+        if (a) sum += static_cast<float>(a->qinheli);
+    // Vehicle timers ask every frame; the line is written when the sum changes.
+    static float lastLogged = -1.0f;
+    if (sum != lastLogged) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", static_cast<double>(sum));
+        engine::Debug::LogError(std::string("所有人的亲和力") + text);
+        lastLogged = sum;
+    }
+    return sum;
+}
+
+bool GameManager::HasAssistantWithSameDestination(const Assistant* a, const engine::Transform* d) const {
+    return std::any_of(assistants.begin(), assistants.end(), [&](const engine::Ref<Assistant>& other) {
+        return other && other.get() != a && other->controller && other->controller->destination.get() == d;
+    });
+}
+
+bool GameManager::HasAssistantWithDestination(const engine::Transform* d) const {
+    return std::any_of(assistants.begin(), assistants.end(), [&](const engine::Ref<Assistant>& other) {
+        return other && other->controller && other->controller->destination.get() == d;
+    });
+}
+
+Assistant* GameManager::SpawnAssistant(EAssistantType type, engine::Transform* location, bool isExtra, const PeopleInfo* info) {
+    engine::GameObject* tmpl = type == EAssistantType::Pump ? pumpAssistant.get() : type == EAssistantType::Oil ? oilAssistant.get() : nullptr;
+    if (!tmpl || !location) return nullptr;
+    engine::GameObject* copy = engine::Instantiate(*tmpl, location->position(), location->rotation());
+    Assistant* a = copy ? copy->GetComponent<Assistant>() : nullptr;
+    if (!a) return nullptr;
+    a->spawnLocation = location;
+    a->isExtra = isExtra;
+    if (info) a->InitPeople(*info);
+    copy->SetActive(true);
+    assistants.push_back(a);
+    return a;
+}
+
+namespace {
+Assistant* SpawnAtNextPoint(GameManager& gm, EAssistantType type, const PeopleInfo* info) {
+    Level* level = Level::singleton.get();
+    engine::Transform* at = level ? level->GetAssistantSpawnLocation(type) : nullptr;
+    if (!at) {
+        engine::Debug::LogWarning("The level has no spawn point for this assistant");
+        return nullptr;
+    }
+    Assistant* a = gm.SpawnAssistant(type, at, false, info);
+    level->takenAssistantPositions.push_back(at->position());
+    return a;
+}
+}  // namespace
+
+Assistant* GameManager::SpawnPumpAssistant(const PeopleInfo* info) { return SpawnAtNextPoint(*this, EAssistantType::Pump, info); }
+Assistant* GameManager::SpawnOilAssistant(const PeopleInfo* info) { return SpawnAtNextPoint(*this, EAssistantType::Oil, info); }
+
+void GameManager::UpgradeAssistants(const PeopleInfo& info) {
+    for (const auto& a : assistants)
+        if (a && a->type == info.type) a->InitPeople(info);
+}
+
+void GameManager::DeleteAssistants(EUpgradeType type) {
+    auto it = std::find_if(assistants.rbegin(), assistants.rend(), [type](const auto& a) { return a && a->type == type; });
+    if (it == assistants.rend()) return;
+    Assistant* a = it->get();
+    const std::string* name = EnumTableOf(static_cast<EUpgradeType*>(nullptr)).NameOf(static_cast<int>(type));
+    if (name && name->find("PumpAssistant") != std::string::npos)
+        if (auto* pump = dynamic_cast<PumpAssistant*>(a)) pump->GetBack();
+    assistants.erase(std::next(it).base());
+    engine::Object::Destroy(&a->gameObject());
 }
 
 FORECOURT_TYPE(GameManager, engine::Behaviour) {

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Enums.h"
 #include "core/Notification.h"
 #include "persistence/Enums.h"
 #include "platform/core/Behaviour.h"
@@ -10,10 +11,12 @@
 
 namespace game {
 
+class Assistant;
 class Barrel;
 class CameraTravelManager;
 class Pump;
 class VehiclePath;
+struct PeopleInfo;
 
 FORECOURT_ENUM(EGameState, Waiting = 0, InProgress = 1, Victory = 2, Failed = 3)
 
@@ -100,6 +103,24 @@ public:
     Barrel* GetReplaceableBarrel() const;
     std::vector<Barrel*> GetPickableBarrels() const;
     int GetActiveBarrelCount() const;
+
+    // Live staff: hired ones are spawned again at every level load, extra ones leave by
+    // themselves.
+    std::vector<engine::Ref<Assistant>> assistants;
+    int GetAssistantsCount() const;
+    // Sum of the live assistants' affinity.
+    float GetAssistantsQinhe() const;
+    // Whether an assistant other than `a` is heading for `d`.
+    bool HasAssistantWithSameDestination(const Assistant* a, const engine::Transform* d) const;
+    bool HasAssistantWithDestination(const engine::Transform* d) const;
+    // At the level's next free spawn point of the kind, recording the point as taken.
+    Assistant* SpawnPumpAssistant(const PeopleInfo* info);
+    Assistant* SpawnOilAssistant(const PeopleInfo* info);
+    Assistant* SpawnAssistant(EAssistantType type, engine::Transform* location, bool isExtra, const PeopleInfo* info);
+    // Applies a changed record to every live assistant of its staff type.
+    void UpgradeAssistants(const PeopleInfo& info);
+    // Dismisses the last live assistant of the type; a pump assistant hangs its nozzle back.
+    void DeleteAssistants(EUpgradeType type);
 
     // Seam to the HUD: asks whether the timed cash reward is due (set by the HUD).
     static inline std::function<void()> onCheckShowTuHao;

@@ -21,6 +21,21 @@ void Level::Awake() {
     if (!singleton) singleton = this;
 }
 
+void Level::Start() {
+    LevelCache* cache = Profile::instance().levelCache();
+    GameManager* gm = GameManager::singleton.get();
+    if (!cache || !gm) return;
+    const auto& names = EnumTableOf(static_cast<EUpgradeType*>(nullptr));
+    // A copy: spawning never changes the roster, but the records stay the cache's.
+    const std::vector<PeopleInfo> people = cache->peopleList;
+    for (const PeopleInfo& record : people) {
+        const std::string* name = names.NameOf(static_cast<int>(record.type));
+        if (!name) continue;
+        if (name->find("PumpAssistant") != std::string::npos) gm->SpawnPumpAssistant(&record);
+        else if (name->find("OilAssistant") != std::string::npos) gm->SpawnOilAssistant(&record);
+    }
+}
+
 void Level::Update() {
     for (const engine::Ref<Observer>& o : observers) {
         if (!o || !o->target) continue;

@@ -65,6 +65,8 @@ public:
     bool isRushHour = false;
 
     void Awake() override;
+    // Hired staff come back with the level.
+    void Start() override;
     void Update() override;
 
     engine::Transform* GetAssistantSpawnLocation(EAssistantType type);

@@ -76,11 +76,11 @@ void PeopleFitItem::OnClickLevelUp() {
             PeopleInfo* record = self->curPeople = self->FindRecord();
             if (!record) return;
             ApplyLevelUp(*record, s);
-            if (upgradeAssistants) upgradeAssistants(*record);
+            if (GameManager* gm = GameManager::singleton.get()) gm->UpgradeAssistants(*record);
             self->UpdateInfo();
         });
     }
-    if (upgradeAssistants) upgradeAssistants(*p);
+    if (GameManager* gm = GameManager::singleton.get()) gm->UpgradeAssistants(*p);
     UpdateInfo();
 }
 
@@ -93,7 +93,7 @@ void PeopleFitItem::OnClickDelete() {
         if (it != list.end()) list.erase(it);
         curPeople = nullptr;
         cache->RemoveUpgrade(kind);
-        if (deleteAssistants) deleteAssistants(kind);
+        if (GameManager* gm = GameManager::singleton.get()) gm->DeleteAssistants(kind);
     }
     gameObject().SetActive(false);
     UpdateInfo();

@@ -1,6 +1,4 @@
 #pragma once
-#include <functional>
-
 #include "persistence/Enums.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
@@ -16,11 +14,6 @@ struct PeopleInfo;
 // watched) and dismissal.
 class PeopleFitItem : public engine::Behaviour {
 public:
-    // The level's assistants follow a changed record / lose one of a type; set by whoever
-    // owns them.
-    static inline std::function<void(const PeopleInfo&)> upgradeAssistants;
-    static inline std::function<void(EUpgradeType)> deleteAssistants;
-
     static constexpr int CommonAbilityCap = 59;
     static constexpr int SpecialAbilityCap = 99;
 

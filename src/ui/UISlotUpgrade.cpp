@@ -25,7 +25,12 @@ void UISlotUpgrade::Hire() {
     record.meili = meili;
     record.sudu = sudu;
     record.isSpecail = isSpecail;
-    if (spawnStaff) spawnStaff(record);
+    if (GameManager* gm = GameManager::singleton.get()) {
+        if (IsOilStaff(type))
+            gm->SpawnOilAssistant(&record);
+        else
+            gm->SpawnPumpAssistant(&record);
+    }
     if (LevelCache* cache = Cache()) cache->peopleList.push_back(record);
 }
 

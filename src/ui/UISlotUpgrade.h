@@ -1,6 +1,4 @@
 #pragma once
-#include <functional>
-
 #include "core/Enums.h"
 #include "ui/UIBaseSlotUpgrade.h"
 
@@ -12,10 +10,6 @@ struct PeopleInfo;
 // upgrade's effect or hires the candidate.
 class UISlotUpgrade : public UIBaseSlotUpgrade {
 public:
-    // Puts a live assistant in the level for a new staff record; set by whoever owns the
-    // level's assistants.
-    static inline std::function<void(const PeopleInfo&)> spawnStaff;
-
     // Takes the upgrade without paying (special staff, rewards).
     void OnClick() { Purchase(true); }
     void Purchase(bool isTriggeredByAd) override;

@@ -105,16 +105,13 @@ TEST_F(UpgradePadTest, RushHourPadRestsForItsCooldown) {
 
 TEST_F(UpgradePadTest, ExtraAssistantPadHidesWhileItsAssistantWorks) {
     SetCohort(ExtraAssistant::Cohort);
-    std::vector<EAssistantType> spawned;
-    ExtraAssistant::spawnExtra = [&](EAssistantType t, engine::Transform*) { spawned.push_back(t); };
     ExtraAssistant* pad = MakePad<ExtraAssistant>({0, 0, 0});
     pad->type = EAssistantType::Oil;
     Walk({0, 0, 0}, 0.1f);
     EXPECT_EQ(offer->textDuration->text, "HIRE EXTRA ASSISTANT FOR 02:30");
     offer->ShowAd();
     Walk({0, 0, -10}, 0.1f);
-    ExtraAssistant::spawnExtra = nullptr;
-    EXPECT_EQ(spawned, std::vector<EAssistantType>{EAssistantType::Oil});
+    EXPECT_TRUE(pad->isActive);
     EXPECT_FALSE(pad->content->activeSelf());
     Walk({0, 0, -10}, 150.0f);
     EXPECT_TRUE(pad->content->activeSelf());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/staff/StaffTemplates.h"
 #include "game/ui/UpgradeFixture.h"
 #include "platform/core/Utf8Check.h"
 #include "staff/PeopleFitItem.h"
@@ -21,6 +22,15 @@ protected:
         item->buttonCurrency = Child(button, "Currency");
         item->buttonAd = Child(button, "Ad");
         return item;
+    }
+    // Assistant templates, a floor and one home of each kind, so hires walk in.
+    void StaffedLevel() {
+        MakeFloor({0, 0, 0}, {40, 0, 40});
+        MakePumpAssistantTemplate(*gm);
+        MakeOilAssistantTemplate(*gm, 1);
+        level->pumpAssistantSpawnLocations.push_back(MakeSpawnPoint("PumpHome", {5, 0, 5}));
+        level->oilAssistantSpawnLocations.push_back(MakeSpawnPoint("OilHome", {-5, 0, 5}));
+        Frame();  // the level has started before anyone is hired
     }
     PeopleInfo& Hired(EUpgradeType type, int level, int sudu, int meili, int qinheli, bool special = false) {
         cache().AddUpgrade(type);
@@ -64,37 +74,34 @@ TEST_F(StaffMarketTest, CandidatesStayInTheirRangesWithValidNames) {
 }
 
 TEST_F(StaffMarketTest, HiringRecordsTheCandidateAndCompletesTheSlot) {
-    std::vector<PeopleInfo> spawned;
-    UISlotUpgrade::spawnStaff = [&](const PeopleInfo& p) { spawned.push_back(p); };
+    StaffedLevel();
     profile().dollars = 150;
     UISlotUpgrade* slot = MakeSlot(EUpgradeType::OilAssistant_2, 100);
     slot->idPeople = 7;
+    Frame();
     slot->OnPurchase();
     Frame();
-    UISlotUpgrade::spawnStaff = nullptr;
     ASSERT_EQ(cache().peopleList.size(), 1u);
     const PeopleInfo& p = cache().peopleList[0];
     EXPECT_EQ(p.type, EUpgradeType::OilAssistant_2);
     EXPECT_EQ(p.id, 7);
+    EXPECT_FALSE(p.name.empty());
     EXPECT_EQ(p.name, slot->namePeople->text);
     EXPECT_EQ(p.meili, slot->meili);
     EXPECT_EQ(p.level, 0);
-    EXPECT_EQ(spawned.size(), 1u);
     EXPECT_EQ(profile().dollars, 50);
     EXPECT_TRUE(slot->checkmark->activeSelf());
+    ASSERT_EQ(gm->assistants.size(), 1u);
+    EXPECT_EQ(gm->assistants[0]->type, EUpgradeType::OilAssistant_2);
 }
 
 TEST_F(StaffMarketTest, SpecialHireWaitsForTheVideo) {
-    int spawned = 0;
-    UISlotUpgrade::spawnStaff = [&](const PeopleInfo&) { ++spawned; };
     UISlotUpgrade* slot = MakeSlot(EUpgradeType::PumpAssistant_Specal, 0);
     slot->isSpecail = true;
     slot->OnClick();
-    EXPECT_EQ(spawned, 0);
+    EXPECT_TRUE(cache().peopleList.empty());
     EXPECT_TRUE(cache().IsUpgraded(EUpgradeType::PumpAssistant_Specal));  // bookkeeping first
     Frame();
-    UISlotUpgrade::spawnStaff = nullptr;
-    EXPECT_EQ(spawned, 1);
     ASSERT_EQ(cache().peopleList.size(), 1u);
     EXPECT_TRUE(cache().peopleList[0].isSpecail);
 }
@@ -160,23 +167,24 @@ TEST_F(StaffMarketTest, AbilityCapsHideTheLevelUp) {
 }
 
 TEST_F(StaffMarketTest, DismissalOffersTheSlotAgainWithItsLastCandidate) {
-    std::vector<EUpgradeType> removed;
-    PeopleFitItem::deleteAssistants = [&](EUpgradeType t) { removed.push_back(t); };
+    StaffedLevel();
     profile().dollars = 100;
     UISlotUpgrade* slot = MakeSlot(EUpgradeType::PumpAssistant_3, 100);
+    Frame();
     std::string name = slot->namePeople->text;
     int meili = slot->meili;
     slot->OnPurchase();
     Frame();
     ASSERT_TRUE(slot->checkmark->activeSelf());
+    ASSERT_EQ(gm->assistants.size(), 1u);
     PeopleFitItem* item = MakeItem(EUpgradeType::PumpAssistant_3);
     item->Show();
     EXPECT_TRUE(item->gameObject().activeSelf());
     item->OnClickDelete();
     Frame();
-    PeopleFitItem::deleteAssistants = nullptr;
     EXPECT_TRUE(cache().peopleList.empty());
-    EXPECT_EQ(removed, std::vector<EUpgradeType>{EUpgradeType::PumpAssistant_3});
+    EXPECT_FALSE(cache().IsUpgraded(EUpgradeType::PumpAssistant_3));
+    EXPECT_TRUE(gm->assistants.empty());
     EXPECT_FALSE(item->gameObject().activeSelf());
     EXPECT_FALSE(slot->checkmark->activeSelf());
     EXPECT_TRUE(slot->button->gameObject().activeSelf());

@@ -1,0 +1,18 @@
+#pragma once
+#include "staff/AssistantController.h"
+
+namespace game {
+
+class OilAssistant;
+
+// Hauls barrels: to the pile while there is room in the backpack and barrels to take, to the
+// emptiest tank that takes oil once it is full or the pile is bare.
+class OilAssistantController : public AssistantController {
+public:
+    void ChooseTarget() override;
+
+protected:
+    float HiredSpeed() const override;
+};
+
+}  // namespace game
