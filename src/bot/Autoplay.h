@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "bot/UpgradeShopping.h"
 #include "platform/core/World.h"
 #include "platform/math/Vector3.h"
 
@@ -35,6 +36,7 @@ private:
     bool EmptyBanks(bool evenIfNotFull);
 
     engine::World* world_;
+    UpgradeShopping shopping_;
     std::string goal_ = "start";
     int frame_ = 0;
     bool tapped_ = false;
