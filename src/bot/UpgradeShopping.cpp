@@ -2,12 +2,15 @@
 
 #include <vector>
 
+#include "construction/BarrelUpgradeArea.h"
+#include "construction/CustomerUpgradeArea.h"
 #include "construction/UpgradeArea.h"
 #include "persistence/GlobalGameConfig.h"
 #include "persistence/LevelCache.h"
 #include "persistence/Profile.h"
 #include "platform/core/World.h"
-#include "ui/UIBankUpgrades.h"
+#include "ui/UIBarrelUpgrades.h"
+#include "ui/UICustomerUpgrades.h"
 #include "ui/UISlotUpgrade.h"
 #include "ui/UIUpgrades.h"
 

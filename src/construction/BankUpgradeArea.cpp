@@ -1,6 +1,6 @@
 #include "construction/BankUpgradeArea.h"
 
-#include "construction/UpgradeArea.h"
+#include "construction/WindowPadArea.h"
 #include "core/Vibration.h"
 #include "economy/Bank.h"
 #include "platform/reflect/TypeRegistry.h"

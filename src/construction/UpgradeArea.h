@@ -1,23 +1,7 @@
 #pragma once
-#include "persistence/Enums.h"
-#include "platform/core/Behaviour.h"
-#include "platform/physics/Collider.h"
+#include "construction/WindowPadArea.h"
 
 namespace game {
-
-// A pad that opens a window while the player stands on it, and shows its tour the first
-// time it is active.
-class WindowPadArea : public engine::Behaviour {
-public:
-    void Start() override;
-    void OnTriggerEnter(engine::Collider& other) override;
-    void OnTriggerExit(engine::Collider& other) override;
-
-protected:
-    virtual ECameraTravelType Travel() const = 0;
-    virtual void OpenWindow() = 0;
-    virtual void CloseWindow() = 0;
-};
 
 // The general upgrades window's pad.
 class UpgradeArea : public WindowPadArea {
@@ -26,24 +10,5 @@ protected:
     void OpenWindow() override;
     void CloseWindow() override;
 };
-
-// The barrel window's pad.
-class BarrelUpgradeArea : public WindowPadArea {
-protected:
-    ECameraTravelType Travel() const override { return ECameraTravelType::BarrelUpgrades; }
-    void OpenWindow() override;
-    void CloseWindow() override;
-};
-
-// The customer window's pad.
-class CustomerUpgradeArea : public WindowPadArea {
-protected:
-    ECameraTravelType Travel() const override { return ECameraTravelType::CustomerUpgrades; }
-    void OpenWindow() override;
-    void CloseWindow() override;
-};
-
-// True for the player's own colliders.
-bool IsPlayerCollider(const engine::Collider& other);
 
 }  // namespace game

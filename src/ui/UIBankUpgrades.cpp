@@ -19,7 +19,5 @@ FORECOURT_TYPE(UIBankUpgrades, UIPanelWindow) {
     t.Field("bank", &UIBankUpgrades::bank);
     t.Method("Close", &UIBankUpgrades::Close);
 }
-FORECOURT_TYPE(UIBarrelUpgrades, UIPanelWindow) {}
-FORECOURT_TYPE(UICustomerUpgrades, UIPanelWindow) {}
 
 }  // namespace game

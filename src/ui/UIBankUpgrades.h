@@ -19,22 +19,4 @@ public:
     void Close();
 };
 
-// The barrel window.
-class UIBarrelUpgrades : public UIPanelWindow {
-public:
-    static inline engine::Ref<UIBarrelUpgrades> singleton;
-    void Awake() override {
-        if (!singleton) singleton = this;
-    }
-};
-
-// The customer window.
-class UICustomerUpgrades : public UIPanelWindow {
-public:
-    static inline engine::Ref<UICustomerUpgrades> singleton;
-    void Awake() override {
-        if (!singleton) singleton = this;
-    }
-};
-
 }  // namespace game
