@@ -69,6 +69,8 @@ bool UpgradeShopping::Step(std::string& goal, const SteerFn& steer) {
             }
             return true;
         }
+        // A page just opened shows its candidates from its first frame on.
+        if (!slot->hasStarted()) return true;
         if (slot->button) slot->button->Click();
         restFrames_ = 30;
         return true;

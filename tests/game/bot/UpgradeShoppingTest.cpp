@@ -58,7 +58,8 @@ TEST_F(UpgradeShoppingTest, BotHiresAndUpgradesWithinAThirdOfItsDollars) {
         EXPECT_LE((before - p.dollars) * 3, before) << "frame " << frame;
     }
     EXPECT_GE(cache.statistics.totalUpgrades, 2);
-    EXPECT_GE(cache.peopleList.size(), 1u);
+    ASSERT_GE(cache.peopleList.size(), 1u);
+    for (const PeopleInfo& hired : cache.peopleList) EXPECT_FALSE(hired.name.empty());
 }
 
 }  // namespace
