@@ -1,10 +1,19 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
+
+#include "platform/core/Quoted.h"
 
 namespace app {
 
 namespace {
+
+using engine::Quoted;
+
+// Longest run a flag may ask for: beyond these a run would never end in practice.
+constexpr int64_t MaxFrames = 1'000'000'000;
+constexpr double MaxSeconds = 1e7;
 
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
@@ -45,7 +54,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
         const std::string& a = args[i];
         auto value = [&](std::string& v) {
             if (i + 1 >= args.size()) {
-                error = a + " needs a value";
+                error = Quoted(a) + " needs a value";
                 return false;
             }
             v = args[++i];
@@ -60,22 +69,24 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
         else if (a == "--frames") {
             int64_t n = 0;
             if (!value(v)) return false;
-            if (!ParseNumber(v, n) || n < 0) return error = "--frames takes a whole number of frames, not '" + v + "'", false;
+            if (!ParseNumber(v, n) || n < 0 || n > MaxFrames)
+                return error = "--frames takes a whole number of frames up to 1000000000, not '" + Quoted(v) + "'", false;
             o.frames = n;
         } else if (a == "--seconds") {
             double s = 0;
             if (!value(v)) return false;
-            if (!ParseNumber(v, s) || s < 0) return error = "--seconds takes a number of seconds, not '" + v + "'", false;
+            if (!ParseNumber(v, s) || !std::isfinite(s) || s < 0 || s > MaxSeconds)
+                return error = "--seconds takes a number of seconds up to 10000000, not '" + Quoted(v) + "'", false;
             o.seconds = s;
         } else if (a == "--seed") {
             int s = 0;
             if (!value(v)) return false;
-            if (!ParseNumber(v, s)) return error = "--seed takes a whole number, not '" + v + "'", false;
+            if (!ParseNumber(v, s)) return error = "--seed takes a whole number, not '" + Quoted(v) + "'", false;
             o.seed = s;
         } else if (a == "--quality") {
             int q = 0;
             if (!value(v)) return false;
-            if (!ParseNumber(v, q) || q < 0 || q > 5) return error = "--quality takes a preset from 0 to 5, not '" + v + "'", false;
+            if (!ParseNumber(v, q) || q < 0 || q > 5) return error = "--quality takes a preset from 0 to 5, not '" + Quoted(v) + "'", false;
             o.quality = q;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return false;
@@ -100,7 +111,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
             if (!value(o.writeDocs)) return false;
             if (o.writeDocs.empty()) return error = "--write-docs needs a file", false;
         } else {
-            error = "unknown option '" + a + "' (see --help)";
+            error = "unknown option '" + Quoted(a) + "' (see --help)";
             return false;
         }
     }

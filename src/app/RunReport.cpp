@@ -1,12 +1,32 @@
 #include "app/RunReport.h"
 
+#include "construction/BaseBuildArea.h"
+#include "construction/FinishBuildArea.h"
 #include "core/GameManager.h"
 #include "persistence/Profile.h"
+#include "platform/core/Time.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "staff/StaffWork.h"
 
 namespace app {
+
+namespace {
+engine::Json& Timeline() {
+    static engine::Json timeline = engine::Json::array();
+    return timeline;
+}
+}  // namespace
+
+void StartTimeline() {
+    Timeline() = engine::Json::array();
+    game::BaseBuildArea::onPurchased = [](const game::BaseBuildArea& spot) {
+        Timeline().push_back(engine::Json::object({{"build", spot.GetUniqueId()}, {"cost", spot.cost}, {"second", engine::Time::timeAsDouble}}));
+    };
+    game::FinishBuildArea::onVictory = [](int level) {
+        Timeline().push_back(engine::Json::object({{"victory", level}, {"second", engine::Time::timeAsDouble}}));
+    };
+}
 
 engine::Json GameSummary() {
     engine::Scene* scene = engine::SceneManager::GetActiveScene();
@@ -35,6 +55,7 @@ engine::Json GameSummary() {
     staff["barrels"] = game::StaffWork::barrels;
     staff["longestIdleWhileCarWaits"] = game::StaffWork::longestIdleWhileCarWaits;
     game["staff"] = staff;
+    game["timeline"] = Timeline();
     return game;
 }
 

@@ -5,6 +5,10 @@
 
 namespace app {
 
+// Records every build spot bought (its save key, cost and the game second) and every victory
+// (the level won and the second) from now on, for the report's timeline.
+void StartTimeline();
+
 // The game's state for --report (scene, level, dollars, statistics, game state); read it
 // before the World shuts down.
 engine::Json GameSummary();

@@ -11,6 +11,7 @@
 #include "app/EndSignals.h"
 #include "app/GameWindow.h"
 #include "app/HeadlessRunner.h"
+#include "app/RunReport.h"
 #include "platform/content/ComponentReference.h"
 #include "platform/content/ContentCheck.h"
 #include "bot/Autoplay.h"
@@ -19,6 +20,7 @@
 #include "app/render/FontLocator.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Quoted.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/input/InputScriptPlayer.h"
@@ -40,7 +42,7 @@
 namespace {
 
 int Fail(const std::string& message, int code) {
-    std::fprintf(stderr, "forecourt: %s\n", message.c_str());
+    std::fprintf(stderr, "forecourt: %s\n", engine::Quoted(message).c_str());
     return code;
 }
 
@@ -71,7 +73,7 @@ int main(int argc, char** argv) {
         // The whole folder is checked before anything of it runs; every problem is listed.
         std::vector<std::string> problems;
         if (!engine::ContentCheck::Run(assets, problems)) {
-            for (const std::string& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
+            for (const std::string& p : problems) std::fprintf(stderr, "%s\n", engine::Quoted(p).c_str());
             return 2;
         }
     }
@@ -96,6 +98,13 @@ int main(int argc, char** argv) {
         if (fontPath.empty()) return Fail(error, 2);
     }
 
+    // Read before the save folder is touched: a bad script leaves nothing behind.
+    std::optional<engine::InputScript> script;
+    if (!options.inputScript.empty()) {
+        script = engine::InputScript::Load(options.inputScript, error);
+        if (!script) return Fail(error, 2);
+    }
+
     // The save folder is settled before a window opens: a game that cannot keep its progress
     // does not start.
     std::string dataDir = engine::DataDir::Resolve(options.dataDir);
@@ -116,11 +125,6 @@ int main(int argc, char** argv) {
     engine::Application::isHeadless = options.headless;
     if (options.seed) engine::Random::InitState(*options.seed);
     if (options.quality) engine::QualitySettings::SetQualityLevel(*options.quality);
-    std::optional<engine::InputScript> script;
-    if (!options.inputScript.empty()) {
-        script = engine::InputScript::Load(options.inputScript, error);
-        if (!script) return Fail(error, 2);
-    }
 
     int code = 0;
     {
@@ -128,6 +132,7 @@ int main(int argc, char** argv) {
         engine::InputSystem input;
         std::optional<engine::InputScriptPlayer> player;
         if (script) player.emplace(std::move(*script));
+        app::StartTimeline();
         std::optional<game::Autoplay> bot;
         if (options.autoplay) bot.emplace();
         sdk.analyticsPath = engine::AnalyticsLog::DefaultPathIn(dataDir);

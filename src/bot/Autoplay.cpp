@@ -1,8 +1,11 @@
 #include "bot/Autoplay.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+#include "construction/BaseBuildArea.h"
 #include "core/GameManager.h"
 #include "economy/BankPickupSensor.h"
 #include "economy/MoneyPile.h"
@@ -14,12 +17,16 @@
 #include "oil/Container.h"
 #include "player/EntityBackpack.h"
 #include "player/PlayerLook.h"
+#include "player/PlayerController.h"
 #include "traffic/BaseVehicle.h"
 #include "traffic/VehiclePath.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Joystick.h"
 #include "player/Player.h"
+#include "persistence/Profile.h"
+#include "platform/ui/Button.h"
+#include "ui/UIVictoryWindow.h"
 
 namespace game {
 
@@ -42,16 +49,72 @@ void Autoplay::Tap() {
 
 void Autoplay::Release() { engine::Joystick::SetScriptedInput(Vector2(0, 0)); }
 
-void Autoplay::Steer(const Vector3& target, float arriveWithin) {
+Vector3 Autoplay::Route(const Vector3& target) const {
+    Player* p = Player::singleton.get();
+    GameManager* gm = GameManager::singleton.get();
+    if (!p || !gm) return target;
+    const Vector3 at = p->transform().position();
+    // A waiting car is a wall, and it waits for the player standing in front of it: cross a
+    // lane only where no car is near.
+    for (const auto& path : gm->paths) {
+        if (!path) continue;
+        const float laneZ = path->transform().position().z;
+        const bool fromSouth = at.z < laneZ;
+        if (fromSouth == (target.z < laneZ)) continue;
+        std::vector<float> cars;
+        for (BaseVehicle* v : world_->FindObjectsOfType<BaseVehicle>())
+            if (std::abs(v->transform().position().z - laneZ) < 2.0f) cars.push_back(v->transform().position().x);
+        auto isFree = [&](float x) {
+            return std::none_of(cars.begin(), cars.end(), [x](float c) { return std::abs(c - x) < 4.0f; });
+        };
+        const float t = std::abs(target.z - at.z) > 1e-3f ? (laneZ - at.z) / (target.z - at.z) : 0.0f;
+        const float straight = at.x + (target.x - at.x) * t;
+        float crossX = straight;
+        for (float step = 0.0f; step < 40.0f; step += 1.0f) {
+            if (isFree(straight + step)) {
+                crossX = straight + step;
+                break;
+            }
+            if (isFree(straight - step)) {
+                crossX = straight - step;
+                break;
+            }
+        }
+        const float side = fromSouth ? -1.0f : 1.0f;
+        if (std::abs(at.x - crossX) > 1.0f && std::abs(crossX - straight) > 0.5f) return Vector3(crossX, at.y, laneZ + side * 2.2f);
+        if (std::abs(crossX - straight) <= 0.5f) return target;  // the straight way is free
+        return Vector3(crossX, at.y, laneZ - side * 2.8f);
+    }
+    return target;
+}
+
+void Autoplay::Steer(const Vector3& goal, float arriveWithin) {
     Player* p = Player::singleton.get();
     if (!p) return;
+    const Vector3 target = Route(goal);
+    const bool via = target != goal;
     Vector3 d = target - p->transform().position();
     d.y = 0;
-    if (d.magnitude() <= arriveWithin) {
+    if (!via && d.magnitude() <= arriveWithin) {
         Release();
         return;
     }
     Vector3 n = d.normalized();
+    Vector3 at = p->transform().position();
+    if (sidestepFrames_ > 0) {
+        --sidestepFrames_;
+        n = (sidestep_ + n * 0.2f).normalized();
+    } else if (Vector3::Distance(at, lastAt_) < 0.01f && p->controller && p->controller->CanMove()) {
+        if (++stuckFrames_ > 20) {
+            stuckFrames_ = 0;
+            sidestepFrames_ = 40;
+            sidestepLeft_ = !sidestepLeft_;
+            sidestep_ = sidestepLeft_ ? Vector3(-n.z, 0, n.x) : Vector3(n.z, 0, -n.x);
+        }
+    } else {
+        stuckFrames_ = 0;
+    }
+    lastAt_ = at;
     engine::Joystick::SetScriptedInput(Vector2(n.x, n.z));
 }
 
@@ -62,7 +125,7 @@ void Autoplay::PreUpdate() {
         if (Player* p = Player::singleton.get()) {
             Vector3 at = p->transform().position();
             std::fprintf(stderr, "bot %6d %-18s player (%.1f, %.1f, %.1f) nozzle %s\n", frame_, goal_.c_str(), at.x, at.y, at.z,
-                         p->GetCurrentPistol() ? "yes" : "no");
+                         p->GetCurrentPistol() && p->GetCurrentPistol()->pump ? p->GetCurrentPistol()->pump->gameObject().name().c_str() : "no");
             if (GameManager* g = GameManager::singleton.get()) std::fprintf(stderr, "    oil %d tanks %zu barrels %d/%zu\n", g->oilAmount, g->containers.size(), g->GetActiveBarrelCount(), g->barrels.size());
             for (BaseVehicle* v : world_->FindObjectsOfType<BaseVehicle>()) {
                 Vector3 vp = v->transform().position();
@@ -80,6 +143,13 @@ void Autoplay::PreUpdate() {
         return;
     }
     tapped_ = false;
+    if (gm->IsVictory()) {
+        goal_ = "victory";
+        Release();
+        ContinueAfterVictory();
+        return;
+    }
+    victoryFrames_ = 0;
     if (!gm->IsInProgress()) {
         Release();
         return;
@@ -90,6 +160,7 @@ void Autoplay::PreUpdate() {
         Steer(pile->transform().position(), 0.2f);
         return;
     }
+    if (!Player::singleton->GetCurrentPistol() && PayBuildSpot()) return;
     if (HaulBarrels(*gm)) return;
     if (EmptyBanks(false)) return;
     if (!Player::singleton->GetCurrentPistol() && shopping_.Step(goal_, [this](const Vector3& at, float within) { Steer(at, within); }))
@@ -108,10 +179,18 @@ bool Autoplay::ServeVehicles(GameManager& gm) {
         Pump* pump = carried->pump.get();
         BaseVehicle* v = pump ? pump->currentVehicle.get() : nullptr;
         if (!pump || !v) {
-            goal_ = "wait with nozzle";
-            Release();
+            // A car may have gone to another pump meanwhile: after a while the nozzle goes back.
+            PumpPlayerLocation* pad = pump ? pump->GetPlayerLocation() : nullptr;
+            if (++nozzleIdleFrames_ < 120 || !pad) {
+                goal_ = "wait with nozzle";
+                Release();
+                return true;
+            }
+            goal_ = "return nozzle";
+            StepOnto(pad->transform().position());
             return true;
         }
+        nozzleIdleFrames_ = 0;
         goal_ = "plug nozzle";
         Vector3 pumpAt = pump->transform().position();
         Vector3 side = pumpAt + pump->transform().right() * 1.6f;
@@ -120,6 +199,9 @@ bool Autoplay::ServeVehicles(GameManager& gm) {
         Steer(pastPump ? v->transform().position() : Vector3(side.x, 0, side.z) + (v->transform().position() - pumpAt).normalized() * 1.2f, 0.3f);
         return true;
     }
+    // The nearest waiting car, whichever lane it is on.
+    PumpPlayerLocation* nearest = nullptr;
+    float nearestDistance = 0.0f;
     for (const auto& path : gm.paths) {
         if (!path) continue;
         for (const auto& pumpRef : path->pumps) {
@@ -129,20 +211,60 @@ bool Autoplay::ServeVehicles(GameManager& gm) {
             if (!v || !pump->IsPistolInPlace() || pump->GetAttachedVehicleToPistol()) continue;
             PumpPlayerLocation* pad = pump->GetPlayerLocation();
             if (!pad) continue;
-            goal_ = "take nozzle";
-            Vector3 padAt = pad->transform().position();
-            // Standing on the pad from earlier does not count: step off and on again.
-            if (Vector3::Distance(p->transform().position(), padAt) < 0.3f && ++onPadFrames_ > 30) {
-                Steer(padAt + Vector3(0, 0, 2.5f), 0.1f);
-                if (onPadFrames_ > 60) onPadFrames_ = 0;
-                return true;
+            float d = Vector3::Distance(pad->transform().position(), p->transform().position());
+            if (!nearest || d < nearestDistance) {
+                nearest = pad;
+                nearestDistance = d;
             }
-            Steer(padAt, 0.15f);
-            return true;
         }
     }
-    onPadFrames_ = 0;
-    return false;
+    if (!nearest) {
+        onPadFrames_ = 0;
+        return false;
+    }
+    goal_ = "take nozzle";
+    StepOnto(nearest->transform().position());
+    return true;
+}
+
+void Autoplay::StepOnto(const Vector3& padAt) {
+    Player* p = Player::singleton.get();
+    // Standing on the pad from earlier does not count: step well off and on again.
+    if (padStepOffFrames_ > 0) {
+        --padStepOffFrames_;
+        Steer(padAt + Vector3(0, 0, 2.5f), 0.1f);
+        return;
+    }
+    if (Vector3::Distance(p->transform().position(), padAt) < 0.3f && ++onPadFrames_ > 30) {
+        onPadFrames_ = 0;
+        padStepOffFrames_ = 50;
+    }
+    Steer(padAt, 0.15f);
+}
+
+bool Autoplay::PayBuildSpot() {
+    Player* p = Player::singleton.get();
+    const int dollars = Profile::instance().dollars;
+    BaseBuildArea* best = nullptr;
+    for (BaseBuildArea* spot : world_->FindObjectsOfType<BaseBuildArea>()) {
+        if (spot->isBuilt || spot->isHidden || spot->amountLeft > dollars || !spot->collider || !spot->collider->enabled()) continue;
+        if (!best || spot->amountLeft < best->amountLeft) best = spot;
+    }
+    if (!best) return false;
+    goal_ = "pay " + best->gameObject().name();
+    if (p->look && p->look->isTraveling) {
+        Release();
+        return true;
+    }
+    Steer(best->transform().position(), 0.3f);
+    return true;
+}
+
+void Autoplay::ContinueAfterVictory() {
+    UIVictoryWindow* window = UIVictoryWindow::instance.get();
+    if (!window || !UIVictoryWindow::IsOpen() || ++victoryFrames_ < 90) return;
+    victoryFrames_ = 0;
+    if (engine::Button* b = window->panel->GetComponentInChildren<engine::Button>()) b->Click();
 }
 
 bool Autoplay::EmptyBanks(bool evenIfNotFull) {
@@ -188,36 +310,47 @@ bool Autoplay::HaulBarrels(GameManager& gm) {
         return true;
     }
     std::vector<Container*> tanks = gm.GetAttendableContainers();
-    const bool low = !tanks.empty() && tanks.front()->amount < 30.0f;
+    // Pumps drain the tanks one after another, so what matters is the oil left in all of them.
+    const bool low = !tanks.empty() && gm.oilAmount < lowOil;
     if (!hauling_) {
-        if (!low || gm.GetActiveBarrelCount() == 0) return false;
+        if (!low || (gm.GetActiveBarrelCount() == 0 && backpack->IsEmpty())) return false;
         hauling_ = true;
+        dropping_ = false;
     }
-    if (backpack->IsEmpty() && (gm.GetActiveBarrelCount() == 0 || !low)) {
-        hauling_ = false;
-        return false;
-    }
-    if (!backpack->IsFull() && gm.GetActiveBarrelCount() > 0 && p->GetDropOffAreas().empty()) {
-        // Nearest barrel on the pile.
-        Barrel* best = nullptr;
-        float bestDistance = 0.0f;
-        for (Barrel* b : gm.GetPickableBarrels()) {
-            float d = Vector3::Distance(b->transform().position(), p->transform().position());
-            if (!best || d < bestDistance) {
-                best = b;
-                bestDistance = d;
+    // Fill up first, then empty the whole backpack into one tank: the truck refills the pile
+    // a barrel at a time, and going back for each one wastes the trip.
+    if (!dropping_) {
+        if (!backpack->IsFull() && gm.GetActiveBarrelCount() > 0) {
+            Barrel* best = nullptr;
+            float bestDistance = 0.0f;
+            for (Barrel* b : gm.GetPickableBarrels()) {
+                float d = Vector3::Distance(b->transform().position(), p->transform().position());
+                if (!best || d < bestDistance) {
+                    best = b;
+                    bestDistance = d;
+                }
+            }
+            if (best) {
+                goal_ = "pick barrels";
+                Steer(best->transform().position(), 0.05f);
+                return true;
             }
         }
-        if (best && (backpack->IsEmpty() || tanks.empty() || !tanks.front()->dropOffArea ||
-                     tanks.front()->dropOffArea->GetAvailableBarrelLocation() == nullptr || backpack->GetFirstEmptySlot())) {
-            goal_ = "pick barrels";
-            Steer(best->transform().position(), 0.05f);
-            return true;
+        if (backpack->IsEmpty()) {
+            hauling_ = false;
+            return false;
         }
+        dropping_ = true;
+        target_ = tanks.empty() ? nullptr : tanks.front();
     }
-    Container* tank = tanks.empty() ? nullptr : tanks.front();
-    BarrelDropOffArea* area = tank ? tank->dropOffArea.get() : nullptr;
-    if (!area || backpack->IsEmpty()) {
+    if (backpack->IsEmpty() || tanks.empty()) {
+        hauling_ = false;
+        dropping_ = false;
+        return false;
+    }
+    if (!target_ || target_->IsFull()) target_ = tanks.front();
+    BarrelDropOffArea* area = target_->dropOffArea.get();
+    if (!area) {
         hauling_ = false;
         return false;
     }

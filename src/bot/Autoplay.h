@@ -2,11 +2,13 @@
 #include <string>
 
 #include "bot/UpgradeShopping.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/math/Vector3.h"
 
 namespace game {
 
+class Container;
 class GameManager;
 
 // Plays the game the way a person does: a tap to start, then joystick deflections toward the
@@ -24,10 +26,18 @@ public:
     const std::string& goal() const { return goal_; }
 
 private:
-    void Steer(const engine::Vector3& target, float arriveWithin);
+    void Steer(const engine::Vector3& goal, float arriveWithin);
+    // Where to head for now on the way to `target`: a lane crossing first, when there is one.
+    engine::Vector3 Route(const engine::Vector3& target) const;
     void Release();
     void Tap();
     bool ServeVehicles(GameManager& gm);
+    // Stands still on the cheapest offered build spot the balance already covers.
+    bool PayBuildSpot();
+    // Walks onto a pump's pad so that it counts as arriving there.
+    void StepOnto(const engine::Vector3& padAt);
+    // Presses the victory window's continue button after a moment.
+    void ContinueAfterVictory();
     // Once the tanks run low and the pile has barrels: fill the backpack, then stand at the
     // emptiest tank's drop-off until the backpack is empty.
     bool HaulBarrels(GameManager& gm);
@@ -35,13 +45,26 @@ private:
     // holding at least a customer's worth, so idle moments empty the stacks.
     bool EmptyBanks(bool evenIfNotFull);
 
+    static constexpr int lowOil = 100;  // about three regular fill-ups or two diesel ones
+
     engine::World* world_;
     UpgradeShopping shopping_;
     std::string goal_ = "start";
     int frame_ = 0;
     bool tapped_ = false;
     int onPadFrames_ = 0;
+    int padStepOffFrames_ = 0;
+    int nozzleIdleFrames_ = 0;
     bool hauling_ = false;
+    bool dropping_ = false;
+    engine::Ref<Container> target_;
+    int victoryFrames_ = 0;
+    // Walking into something: a short sidestep, alternating sides.
+    engine::Vector3 lastAt_{0, 0, 0};
+    int stuckFrames_ = 0;
+    int sidestepFrames_ = 0;
+    engine::Vector3 sidestep_{0, 0, 0};
+    bool sidestepLeft_ = false;
     // A stack that refills while the player stands in its sensor pays only on a new entry.
     int stepOffFrames_ = 0;
     engine::Vector3 stepOffTarget_;

@@ -11,7 +11,7 @@
 #include "oil/Container.h"
 #include "persistence/Profile.h"
 #include "platform/core/Debug.h"
-#include "platform/reflect/Json.h"
+#include "platform/reflect/JsonParse.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/sdk/QuarnKit.h"
 #include "platform/reflect/Instantiate.h"
@@ -25,8 +25,9 @@ namespace game {
 
 GameConfig GameConfig::CreateFromJSON(const std::string& json) {
     GameConfig c;
-    engine::Json j = engine::Json::parse(json, nullptr, false);
-    if (!j.is_object()) return c;
+    engine::Json j;
+    std::string problem;
+    if (!engine::ParseJson(json, j, problem) || !j.is_object()) return c;
     if (auto it = j.find("shouldDisplayAds"); it != j.end() && it->is_boolean()) c.shouldDisplayAds = it->get<bool>();
     if (auto it = j.find("afterGameAdChance"); it != j.end() && it->is_number_integer()) c.afterGameAdChance = it->get<int>();
     return c;

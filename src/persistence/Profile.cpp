@@ -6,6 +6,7 @@
 #include "persistence/JsonRead.h"
 #include "persistence/JsonText.h"
 #include "platform/core/Debug.h"
+#include "platform/reflect/JsonParse.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/PlayerPrefs.h"
 
@@ -81,10 +82,8 @@ std::string Profile::GetJson() const {
 
 std::unique_ptr<Profile> Profile::Parse(const std::string& text, std::string& error) {
     engine::Json doc;
-    try {
-        doc = engine::Json::parse(text);
-    } catch (const engine::Json::parse_error& e) {
-        error = std::string("not JSON (") + e.what() + ")";
+    if (std::string problem; !engine::ParseJson(text, doc, problem)) {
+        error = "not JSON (" + problem + ")";
         return nullptr;
     }
     if (!doc.is_object()) {

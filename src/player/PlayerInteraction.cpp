@@ -1,5 +1,7 @@
 #include "player/PlayerInteraction.h"
 
+#include "construction/BaseBuildArea.h"
+#include "core/ObjectPool.h"
 #include "core/SoundManager.h"
 #include "core/Vibration.h"
 #include "monetization/AdManager.h"
@@ -9,6 +11,8 @@
 #include "platform/reflect/TypeRegistry.h"
 #include "player/EntityBackpack.h"
 #include "player/Player.h"
+#include "player/PlayerController.h"
+#include "economy/MoneyPlaceholder.h"
 
 namespace game {
 
@@ -20,9 +24,31 @@ void PlayerInteraction::Update() {
     lastInteractionTime += engine::Time::deltaTime;
     if (lastInteractionTime < interactionInterval) return;
     lastInteractionTime = 0.0f;  // the remainder is dropped on purpose: ticks land on frames
+    const std::vector<engine::Ref<BaseBuildArea>> spots = buildAreas;
+    for (const auto& s : spots)
+        if (s) Build(*s);
     const std::vector<engine::Ref<BarrelDropOffArea>> areas = dropOffAreas;
     for (const auto& a : areas)
         if (a) DropOff(*a);
+}
+
+void PlayerInteraction::Build(BaseBuildArea& spot) {
+    PlayerController* controller = player ? player->controller.get() : nullptr;
+    Profile& profile = Profile::instance();
+    if (!controller || !controller->CanMove() || controller->IsMoving() || profile.dollars <= 0 || spot.isBuilt) return;
+    const int left = spot.amountLeft;
+    if (left <= 0) return;
+    int step = spot.GetMoneyInterval();
+    if (left - step < step) step = left;  // the last instalment takes the rest
+    if (ObjectPool* pool = ObjectPool::singleton.get())
+        if (engine::GameObject* go = pool->GetMoneyPlaceholder()) {
+            go->transform().SetPositionAndRotation(player->MoneyPoint(), engine::Quaternion::identity);
+            if (auto* bill = go->GetComponent<MoneyPlaceholder>()) bill->destination = spot.moneyLocation;
+        }
+    spot.amountLeft -= profile.RemoveDollars(step);
+    Vibration::LightImpact();
+    SoundManager::Play(&SoundManager::moneyPlaceSound);
+    if (spot.amountLeft <= 0) spot.Build(false);
 }
 
 void PlayerInteraction::DropOff(BarrelDropOffArea& area) {

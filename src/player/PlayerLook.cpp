@@ -39,11 +39,15 @@ Vector3 PlayerLook::GetLookAtCameraPosition() const {
 bool PlayerLook::ShouldShowUIMessage(const CameraTravelEntity& entity) { return !entity.message.empty(); }
 
 void PlayerLook::Travel(const CameraTravelEntity& entity) {
+    Travel(entity.location.get(), entity.duration, entity.speed, ShouldShowUIMessage(entity) ? entity.message : std::string());
+}
+
+void PlayerLook::Travel(engine::Transform* location, int duration, float speed, const std::string& message) {
     FindCamera();
-    Vector3 at = entity.location ? entity.location->position() : transform().position() + cameraOffset;
-    Quaternion turn = entity.location ? entity.location->rotation() : originalRotation;
-    StartCoroutine(Tour(at, turn, static_cast<float>(entity.duration), entity.speed));
-    if (ShouldShowUIMessage(entity)) UIMessage::Show(entity.message);
+    Vector3 at = location ? location->position() : transform().position() + cameraOffset;
+    Quaternion turn = location ? location->rotation() : originalRotation;
+    StartCoroutine(Tour(at, turn, static_cast<float>(duration), speed));
+    if (!message.empty()) UIMessage::Show(message);
 }
 
 engine::Coroutine PlayerLook::Tour(Vector3 position, Quaternion rotation, float seconds, float speed) {

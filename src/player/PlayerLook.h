@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/core/Behaviour.h"
 #include "platform/math/Quaternion.h"
 #include "platform/render/Camera.h"
@@ -24,6 +26,8 @@ public:
     void LateUpdate() override;
 
     void Travel(const CameraTravelEntity& entity);
+    // A tour to `location` (back to the follow point when absent), with an optional banner.
+    void Travel(engine::Transform* location, int duration, float speed, const std::string& message);
     // Where the player looks in its victory pose: the camera at the player's height.
     engine::Vector3 GetLookAtCameraPosition() const;
     static bool ShouldShowUIMessage(const CameraTravelEntity& entity);

@@ -100,15 +100,15 @@ TEST_F(Level1Window, TheGroundFillsMostOfTheFrame) {
         << "more grass than anything blue";
 }
 
-TEST_F(Level1Window, ThePlayerAndTheActivePumpAreWhereTheCameraPutsThem) {
+TEST_F(Level1Window, ThePlayerAndTheFirstBuildSpotAreWhereTheCameraPutsThem) {
     const engine::Vector3 player = Project("Player/Body");
     int blue = Count(static_cast<int>(player.x) - 6, static_cast<int>(player.y) - 6, static_cast<int>(player.x) + 6,
                      static_cast<int>(player.y) + 6, [](Rgb p) { return p.b > 150 && p.r < 100; });
     EXPECT_GT(blue, 60) << "the player's blue body";
-    const engine::Vector3 pump = Project("Lanes/Regular/Pump 1/Body");
-    int red = Count(static_cast<int>(pump.x) - 6, static_cast<int>(pump.y) - 6, static_cast<int>(pump.x) + 6,
-                    static_cast<int>(pump.y) + 6, [](Rgb p) { return p.r > 90 && p.r > 2 * p.g && p.r > 2 * p.b; });
-    EXPECT_GT(red, 60) << "the pump's red body";
+    const engine::Vector3 spot = Project("Spots/Pump 1/Price/Marker");
+    int orange = Count(static_cast<int>(spot.x) - 6, static_cast<int>(spot.y) - 6, static_cast<int>(spot.x) + 6,
+                       static_cast<int>(spot.y) + 6, [](Rgb p) { return p.r > 200 && p.g > 120 && p.g < 200 && p.b < 140; });
+    EXPECT_GT(orange, 60) << "the first pump's orange build spot";
 }
 
 TEST_F(Level1Window, TheTanksChineseLabelIsDrawnAtItsAnchor) {

@@ -11,7 +11,7 @@ expect() {  # name, want-exit-code, want-stderr-substring, args...
   local name=$1 code=$2 text=$3
   shift 3
   local err rc
-  err=$("$bin" "$@" 2>&1 >/dev/null)
+  err=$(timeout 60 "$bin" "$@" 2>&1 >/dev/null)
   rc=$?
   if [ "$rc" -ne "$code" ] || [[ "$err" != *"$text"* ]]; then
     echo "FAIL $name: exit $rc (want $code), stderr: $err"
@@ -42,8 +42,36 @@ cp "$work/bad/prefs.sqlite3" "$work/copy"
 expect "corrupt store" 1 "is not a database" --headless --frames 1 --data-dir "$work/bad"
 cmp -s "$work/bad/prefs.sqlite3" "$work/copy" || { echo "FAIL corrupt store: the file was changed"; fails=$((fails + 1)); }
 
+# Hostile values and files: refused at once with one line, never a hang or a crash.
+for s in nan inf -inf 1e30 10000001; do
+  expect "seconds $s" 2 "--seconds takes a number of seconds up to 10000000, not '$s'" --headless --seconds "$s"
+done
+expect "frames beyond a billion" 2 "--frames takes a whole number of frames up to 1000000000" --headless --frames 1000000001
+expect "line break in a flag" 2 "unknown option '--a\\nb'" $'--a\nb'
+expect "input is a folder" 2 "is not a regular file" --headless --frames 1 --data-dir "$work/data" --input "$work"
+expect "input is a device" 2 "/dev/zero is not a regular file" --headless --frames 1 --data-dir "$work/never" --input /dev/zero
+expect "remote config is a folder" 2 "is not a regular file" --headless --frames 1 --data-dir "$work/data" --remote-config "$work"
+printf '{"t":1e309,"key":"down","code":"Space"}\n' > "$work/huge.jsonl"
+expect "huge number in input" 2 "huge.jsonl:1: number out of range at line 1, column 6" --headless --frames 1 --data-dir "$work/never" --input "$work/huge.jsonl"
+{ printf '{"t":1,"joystick":'; head -c 20000 /dev/zero | tr '\0' '['; printf '}\n'; } > "$work/deep.jsonl"
+expect "deep input line" 2 "deep.jsonl:1: nested deeper than 512 levels" --headless --frames 1 --data-dir "$work/data" --input "$work/deep.jsonl"
+{ printf '{"t":1,'; head -c 100000 /dev/zero | tr '\0' ' '; printf '}\n'; } > "$work/long.jsonl"
+expect "long input line" 2 "long.jsonl:1: line longer than 65536 bytes" --headless --frames 1 --data-dir "$work/data" --input "$work/long.jsonl"
+mkdir -p "$work/hostile/scenes" "$work/hostile/prefabs"
+{ printf '{"objects": [{"name": "A", "position": '; head -c 90000 /dev/zero | tr '\0' '['; printf '}]}'; } > "$work/hostile/scenes/Main.json"
+expect "deep scene" 2 "scenes/Main.json: nested deeper than 512 levels at line 1, column 549" --headless --frames 1 --data-dir "$work/never" --assets "$work/hostile"
+printf '{"objects": [{"name": "Pipe", "prefab": "Pipe"}]}' > "$work/hostile/scenes/Main.json"
+mkfifo "$work/hostile/prefabs/Pipe.json"
+expect "prefab is a pipe" 2 "prefabs/Pipe.json is not a regular file" --headless --frames 1 --data-dir "$work/never" --assets "$work/hostile"
+printf '{"objects": [{"name": "Two\\nLines", "oops": 1}]}' > "$work/hostile/scenes/Main.json"
+expect "line break in a name" 2 'scenes/Main.json: Two\nLines: oops: unknown key' --headless --frames 1 --data-dir "$work/never" --assets "$work/hostile"
+[ ! -e "$work/never" ] || { echo "FAIL hostile content: the save folder was made"; fails=$((fails + 1)); }
+
 report=$("$bin" --headless --frames 12 --report --data-dir "$work/data")
 [[ "$report" == *'"frames": 12'* && "$report" == *'"scene": "Level 1"'* ]] || { echo "FAIL report: $report"; fails=$((fails + 1)); }
+# The bot takes the money pile and buys the first pump within seconds; the timeline says when.
+timeline=$("$bin" --headless --autoplay --seconds 12 --report --data-dir "$work/bot" | tr -d ' \n')
+[[ "$timeline" == *'"timeline":[{"build":"L1.Pump1.Spot","cost":100,"second":'* ]] || { echo "FAIL timeline: $timeline"; fails=$((fails + 1)); }
 
 # Another content folder plays, and its dump shows the objects with their fields, the same
 # for two runs with the same seed.

@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "bot/Autoplay.h"
+#include "construction/BaseBuildArea.h"
+#include "construction/UIBuildPrice.h"
 #include "core/GameManager.h"
 #include "core/Level.h"
 #include "fuel/Pistol.h"
@@ -22,6 +24,8 @@
 #include "platform/sdk/Sdk.h"
 #include "platform/store/MemoryPrefsBackend.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/render/ParticleSystem.h"
+#include "ui/UIVictoryWindow.h"
 #include "traffic/Vehicle.h"
 #include "traffic/VehicleFuelAmount.h"
 
@@ -90,6 +94,89 @@ TEST_F(Level1Test, OnceTheTankRunsDryTheBotHaulsBarrelsAndServesAgain) {
     EXPECT_GT(cache.statistics.vehiclesFilledUp, 2) << "the first tankful serves two cars";
 }
 
+// The build spots of the level in the order each one reveals the next.
+const char* const spotOrder[] = {"Pump 1", "Pump 2", "Tank 2", "Diesel Pump 1", "Kiosk",
+                                 "Diesel Pump 2", "Lemonade Stand", "Tank 3", "Pump 3", "Service Hall"};
+
+// Hidden spots too.
+BaseBuildArea* Spot(const std::string& name) {
+    for (BaseBuildArea* s : engine::World::current().FindObjectsOfType<BaseBuildArea>(true))
+        if (s->gameObject().name() == name) return s;
+    return nullptr;
+}
+
+TEST_F(Level1Test, EachSpotRevealsTheNextAndTheLastWinsTheLevel) {
+    world.RunFrames(5);
+    ASSERT_EQ(engine::SceneManager::GetActiveScene()->name, "Level 1");
+    LevelCache& cache = *Profile::instance().levelCache();
+    for (size_t i = 0; i < std::size(spotOrder); ++i) {
+        SCOPED_TRACE(spotOrder[i]);
+        BaseBuildArea* spot = Spot(spotOrder[i]);
+        ASSERT_NE(spot, nullptr);
+        ASSERT_TRUE(spot->gameObject().activeInHierarchy());
+        ASSERT_FALSE(spot->isBuilt);
+        if (i + 1 < std::size(spotOrder)) {
+            ASSERT_FALSE(Spot(spotOrder[i + 1])->gameObject().activeSelf()) << "hidden until this one is built";
+        }
+        spot->amountLeft = 0;
+        spot->Build(false);
+        EXPECT_TRUE(spot->content->activeInHierarchy());
+        world.RunSeconds(4.0f);  // any camera overview is over
+        if (i + 1 < std::size(spotOrder)) {
+            BaseBuildArea* next = Spot(spotOrder[i + 1]);
+            EXPECT_TRUE(next->gameObject().activeInHierarchy());
+            engine::Vector3 target = next->transform().position();
+            if (std::string(spotOrder[i + 1]) == "Kiosk") target = next->moneyLocation->position();
+            EXPECT_EQ(engine::Vector3(cache.arrowTargetX, cache.arrowTargetY, cache.arrowTargetZ), target) << "the arrow points on";
+        }
+    }
+    EXPECT_TRUE(GameManager::singleton->IsVictory());
+    EXPECT_TRUE(UIVictoryWindow::IsOpen());
+    EXPECT_EQ(Profile::instance().level, 2);
+    EXPECT_TRUE(engine::GameObject::Find("Exits/To Level 2")->activeInHierarchy());
+    EXPECT_EQ(cache.buildingsBuilt, 10);
+    EXPECT_EQ(cache.statistics.gasKiosksBuilt, 5);
+    EXPECT_EQ(cache.statistics.oilTanksBuilt, 2);
+    EXPECT_EQ(GameManager::singleton->containers.size(), 3u);
+    EXPECT_EQ(GameManager::singleton->GetAvailableVehiclePathsWithPumps().size(), 2u) << "both lanes open";
+    EXPECT_TRUE(cache.isShopActivated);
+    int effects = 0;
+    for (engine::ParticleSystem* fx : world.FindObjectsOfType<engine::ParticleSystem>()) effects += fx->gameObject().name() == "BuildFx(Clone)";
+    EXPECT_EQ(effects, 10);
+}
+
+TEST_F(Level1Test, ALevelSavedCompleteIsRestoredWithoutEffectsStatisticsOrASecondWin) {
+    LevelCache& cache = *Profile::instance().levelCache();
+    const char* const ids[] = {"L1.Pump1.Spot", "L1.Pump2.Spot", "L1.Tank2.Spot", "L1.Diesel1.Spot", "L1.Kiosk.Spot",
+                               "L1.Diesel2.Spot", "L1.Stand.Spot", "L1.Tank3.Spot", "L1.Pump3.Spot", "L1.Finish.Spot"};
+    for (const char* id : ids) {
+        SaveObject& o = cache.GetOrSet(id);
+        o.Add("isBuilt", "1");
+        o.Add("amountLeft", "0");
+    }
+    world.RunSeconds(2.0f);
+    ASSERT_EQ(engine::SceneManager::GetActiveScene()->name, "Level 1");
+    for (const char* name : spotOrder) {
+        SCOPED_TRACE(name);
+        BaseBuildArea* spot = Spot(name);
+        ASSERT_NE(spot, nullptr);
+        EXPECT_TRUE(spot->isBuilt);
+        EXPECT_TRUE(spot->content->activeInHierarchy());
+        EXPECT_FALSE(spot->buildPrice->gameObject().activeSelf());
+    }
+    EXPECT_EQ(cache.buildingsBuilt, 0);
+    EXPECT_EQ(cache.statistics.gasKiosksBuilt, 0);
+    EXPECT_EQ(cache.statistics.oilTanksBuilt, 0);
+    EXPECT_FALSE(cache.isShopActivated);
+    for (engine::ParticleSystem* fx : world.FindObjectsOfType<engine::ParticleSystem>())
+        EXPECT_NE(fx->gameObject().name(), "BuildFx(Clone)") << "no build effect";
+    EXPECT_FALSE(GameManager::singleton->IsVictory());
+    EXPECT_FALSE(UIVictoryWindow::IsOpen());
+    EXPECT_EQ(Profile::instance().level, 1);
+    EXPECT_TRUE(engine::GameObject::Find("Exits/To Level 2")->activeInHierarchy()) << "the way on stays open";
+    EXPECT_EQ(GameManager::singleton->containers.size(), 3u);
+}
+
 TEST_F(Level1Test, TheTemplatesTurnWheelsShowGaugesAndCountdownsAndThePumpStreamsAndHums) {
     engine::SdkConfig soundCohort;
     soundCohort.cohort = "Sound Effects";  // the only cohort that hears pumps
@@ -107,8 +194,12 @@ TEST_F(Level1Test, TheTemplatesTurnWheelsShowGaugesAndCountdownsAndThePumpStream
         EXPECT_TRUE(t->arrow && t->animator && !t->effects.empty());
     }
 
-    // The first car drives in on turning wheels.
-    Vehicle* car = world.FindObjectOfType<Vehicle>();
+    // The first car drives in on turning wheels, once the bot has built the first pump.
+    Vehicle* car = nullptr;
+    for (int frame = 0; frame < 60 * 30 && !car; ++frame) {
+        world.Step(1 / 60.0f);
+        car = world.FindObjectOfType<Vehicle>();
+    }
     ASSERT_NE(car, nullptr);
     ASSERT_EQ(car->wheels.size(), 4u);
     const engine::Quaternion before = car->wheels[0]->localRotation();

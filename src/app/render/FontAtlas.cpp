@@ -7,6 +7,8 @@
 #include <stb/stb_truetype.h>
 
 #include "app/render/Utf8.h"
+#include "platform/core/FileRead.h"
+#include "platform/core/Quoted.h"
 
 namespace app {
 
@@ -19,11 +21,16 @@ FontAtlas::FontAtlas() = default;
 FontAtlas::~FontAtlas() = default;
 
 bool FontAtlas::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in;
     auto face = std::make_unique<Face>();
-    if (in) face->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string problem;
+    if (!engine::OpenRegularFile(path, in, problem)) {
+        error = "cannot use font: " + problem;
+        return false;
+    }
+    face->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (face->data.empty()) {
-        error = "cannot read font " + path;
+        error = "cannot read font " + engine::Quoted(path);
         return false;
     }
     const int offset = stbtt_GetFontOffsetForIndex(face->data.data(), 0);

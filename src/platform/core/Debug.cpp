@@ -1,5 +1,7 @@
 #include "platform/core/Debug.h"
 
+#include "platform/core/Quoted.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -67,7 +69,7 @@ void Debug::Write(LogType type, const std::string& message) {
     if (echo) {
         // One call per line so lines from different threads don't interleave.
         std::string line = Prefix(type);
-        line += message;
+        line += Quoted(message);
         line += '\n';
         std::fwrite(line.data(), 1, line.size(), stderr);
     }

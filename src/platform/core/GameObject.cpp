@@ -1,5 +1,7 @@
 #include "platform/core/GameObject.h"
 
+#include "platform/core/EraseLast.h"
+
 #include <algorithm>
 
 #include "platform/core/World.h"
@@ -68,7 +70,7 @@ void GameObject::RefreshActive() {
 void GameObject::SetScene(Scene* s) {
     if (scene_ == s) return;
     if (!transform_->parent()) {
-        if (scene_) std::erase(scene_->roots, this);
+        if (scene_) EraseLast(scene_->roots, this);
         if (s) s->roots.push_back(this);
     }
     scene_ = s;

@@ -1,5 +1,7 @@
 #include "platform/core/Transform.h"
 
+#include "platform/core/EraseLast.h"
+
 #include <algorithm>
 
 #include "platform/core/Debug.h"
@@ -77,8 +79,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
     GameObject& go = gameObject();
     Scene* scene = go.scene();
-    if (parent_) std::erase(parent_->children_, this);
-    else if (scene) std::erase(scene->roots, &go);
+    if (parent_) EraseLast(parent_->children_, this);
+    else if (scene) EraseLast(scene->roots, &go);
     parent_ = newParent;
     if (parent_) {
         parent_->children_.push_back(this);

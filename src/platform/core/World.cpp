@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cassert>
+#include <unordered_set>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Debug.h"
+#include "platform/core/EraseLast.h"
 #include "platform/core/Time.h"
 
 namespace engine {
@@ -257,14 +259,52 @@ void World::Forget(GameObject* go) {
     objects_.pop_back();
 }
 
-void World::FreeImmediately(GameObject* root) {
-    std::vector<Transform*> kids = root->transform().children();
-    for (Transform* k : kids) FreeImmediately(&k->gameObject());
-    if (Transform* p = root->transform().parent()) std::erase(p->children_, &root->transform());
-    else if (root->scene_) std::erase(root->scene_->roots, root);
-    root->MarkDestroyed();
-    for (auto& c : root->components_) c->MarkDestroyed();
-    Forget(root);
+void World::FreeImmediately(GameObject* root) { FreeImmediately(std::vector<GameObject*>{root}); }
+
+void World::FreeImmediately(const std::vector<GameObject*>& roots) {
+    Unlink(roots);
+    for (GameObject* root : roots) {
+        std::vector<GameObject*> all = Subtree(root);
+        for (GameObject* g : all) {
+            g->MarkDestroyed();
+            for (auto& c : g->components_) c->MarkDestroyed();
+        }
+        for (auto it = all.rbegin(); it != all.rend(); ++it) Forget(*it);
+    }
+}
+
+std::vector<GameObject*> World::Subtree(GameObject* root) {
+    // Depth first with an explicit stack: a deep hierarchy must not cost call stack.
+    std::vector<GameObject*> all;
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        all.push_back(g);
+        for (auto it = g->transform().children().rbegin(); it != g->transform().children().rend(); ++it)
+            stack.push_back(&(*it)->gameObject());
+    }
+    return all;
+}
+
+void World::Unlink(const std::vector<GameObject*>& roots) {
+    if (roots.size() == 1) {
+        GameObject* root = roots.front();
+        if (Transform* p = root->transform().parent()) EraseLast(p->children_, &root->transform());
+        else if (root->scene_) EraseLast(root->scene_->roots, root);
+        return;
+    }
+    // Many siblings at once (a whole scene): one pass over each list they leave, not one each.
+    std::unordered_set<const GameObject*> gone(roots.begin(), roots.end());
+    std::unordered_set<Transform*> parents;
+    std::unordered_set<Scene*> scenes;
+    for (GameObject* r : roots) {
+        if (Transform* p = r->transform().parent()) parents.insert(p);
+        else if (r->scene_) scenes.insert(r->scene_);
+    }
+    for (Transform* p : parents)
+        std::erase_if(p->children_, [&](Transform* t) { return gone.count(&t->gameObject()) != 0; });
+    for (Scene* s : scenes) std::erase_if(s->roots, [&](GameObject* g) { return gone.count(g) != 0; });
 }
 
 void World::RequestDestroy(Object* obj, float delay) {
@@ -312,32 +352,33 @@ void World::FlushDestroys() {
         any = true;
         std::vector<Object*> batch;
         batch.swap(destroyQueue_);
+        std::unordered_set<const Object*> queued(batch.begin(), batch.end());
+        // Objects leave their lists and memory together after the whole batch's hooks ran.
+        std::vector<GameObject*> roots;
+        std::vector<std::vector<GameObject*>> trees;
         // A child queued together with its parent is freed by the parent's pass.
         for (Object* obj : batch) {
             if (auto* go = dynamic_cast<GameObject*>(obj)) {
                 bool underQueued = false;
                 for (Transform* t = go->transform().parent(); t && !underQueued; t = t->parent())
-                    underQueued = std::find(batch.begin(), batch.end(), &t->gameObject()) != batch.end();
-                if (!underQueued) FinalizeDestroy(go);
+                    underQueued = queued.count(&t->gameObject()) != 0;
+                if (underQueued) continue;
+                roots.push_back(go);
+                trees.push_back(RunDestroyHooks(go));
             } else if (auto* c = dynamic_cast<Component*>(obj)) {
                 if (!c->gameObject().IsDestroyed()) FinalizeComponentDestroy(c);
             }
         }
+        Unlink(roots);
+        for (const auto& all : trees)
+            for (auto it = all.rbegin(); it != all.rend(); ++it) Forget(*it);
     }
     if (any)
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnDestroyFlushed();
 }
 
-void World::FinalizeDestroy(GameObject* root) {
-    std::vector<GameObject*> all;
-    std::vector<GameObject*> stack{root};
-    while (!stack.empty()) {
-        GameObject* g = stack.back();
-        stack.pop_back();
-        all.push_back(g);
-        for (auto it = g->transform().children().rbegin(); it != g->transform().children().rend(); ++it)
-            stack.push_back(&(*it)->gameObject());
-    }
+std::vector<GameObject*> World::RunDestroyHooks(GameObject* root) {
+    std::vector<GameObject*> all = Subtree(root);
     for (GameObject* g : all) {
         for (auto& c : g->components_) {
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
@@ -350,8 +391,12 @@ void World::FinalizeDestroy(GameObject* root) {
     for (GameObject* g : all)
         for (auto& c : g->components_)
             if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) b->OnDestroy();
-    if (Transform* p = root->transform().parent()) std::erase(p->children_, &root->transform());
-    else if (root->scene_) std::erase(root->scene_->roots, root);
+    return all;
+}
+
+void World::FinalizeDestroy(GameObject* root) {
+    std::vector<GameObject*> all = RunDestroyHooks(root);
+    Unlink({root});
     for (auto it = all.rbegin(); it != all.rend(); ++it) Forget(*it);
 }
 
@@ -407,8 +452,7 @@ void World::UnloadAllScenes() {
         for (GameObject* go : std::vector<GameObject*>(s->roots)) RequestDestroy(go, 0.0f);
     FlushDestroys();
     // Objects created during the teardown hooks land in the active scene; drop them too.
-    for (auto& s : scenes_)
-        for (GameObject* go : std::vector<GameObject*>(s->roots)) FreeImmediately(go);
+    for (auto& s : scenes_) FreeImmediately(std::vector<GameObject*>(s->roots));
     scenes_.clear();
     activeScene_ = nullptr;
 }

@@ -68,6 +68,7 @@ public:
     // Objects.
     GameObject* CreateGameObject(const std::string& name, Scene* scene, bool limbo);
     void FreeImmediately(GameObject* root);  // no hooks; for discarding half-built loads
+    void FreeImmediately(const std::vector<GameObject*>& roots);
     void RequestDestroy(Object* obj, float delay);
     void DestroyNow(Object* obj);
     void FlushDestroys();
@@ -117,6 +118,11 @@ private:
     void KillRoutine(Routine& r);
     void DeliverAppEvents();
     void FinalizeDestroy(GameObject* go);
+    // Ends the behaviours of `root` and everything below it; returns them, root first.
+    std::vector<GameObject*> RunDestroyHooks(GameObject* root);
+    static std::vector<GameObject*> Subtree(GameObject* root);
+    // Takes the roots of separate subtrees out of their parents' and scenes' lists.
+    static void Unlink(const std::vector<GameObject*>& roots);
     void FinalizeComponentDestroy(Component* c);
     void Forget(GameObject* go);
     template <class F> void ForEachBehaviour(F&& f);

@@ -4,7 +4,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/reflect/Json.h"
+#include "platform/core/FileRead.h"
+#include "platform/core/Quoted.h"
+#include "platform/reflect/JsonParse.h"
 
 namespace engine {
 
@@ -144,45 +146,69 @@ private:
 
 }  // namespace
 
-std::optional<InputScript> InputScript::Parse(std::string_view text, const std::string& source, std::string& error) {
+namespace {
+
+// Longer than any line a recorder writes; a bigger line is refused before it is held whole.
+constexpr std::streamsize MaxLineBytes = 64 * 1024;
+
+std::optional<InputScript> ParseLines(std::istream& in, const std::string& source, std::string& error) {
     InputScript script;
     script.source = source;
-    std::istringstream in{std::string(text)};
-    std::string line;
+    std::string line(static_cast<size_t>(MaxLineBytes) + 2, '\0');
     int number = 0;
     auto fail = [&](const std::string& problem) {
-        error = source + ":" + std::to_string(number) + ": " + problem;
+        error = Quoted(source + ":" + std::to_string(number) + ": " + problem);
         return std::nullopt;
     };
-    while (std::getline(in, line)) {
+    while (true) {
+        in.getline(line.data(), MaxLineBytes + 2);
+        std::streamsize got = in.gcount();
+        if (got == 0 && in.eof()) break;
         ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        size_t first = line.find_first_not_of(" \t");
-        if (first == std::string::npos || line[first] == '#') continue;
-        Json j = Json::parse(line, nullptr, false);
-        if (j.is_discarded()) return fail("not valid JSON");
+        // getline stops short of the newline only when the buffer filled up.
+        const bool fullLine = !in.fail() && !in.eof();
+        std::string_view text(line.data(), static_cast<size_t>(got - (fullLine ? 1 : 0)));
+        if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+        if ((in.fail() && !in.eof()) || text.size() > static_cast<size_t>(MaxLineBytes))
+            return fail("line longer than " + std::to_string(MaxLineBytes) + " bytes");
+        size_t first = text.find_first_not_of(" \t");
+        if (first == std::string::npos || text[first] == '#') {
+            if (in.eof()) break;
+            continue;
+        }
+        Json j;
+        std::string problem;
+        if (!ParseJson(text, j, problem)) return fail(problem);
         InputEvent e;
         e.line = number;
-        if (std::string problem = LineReader(j, e).Read(); !problem.empty()) return fail(problem);
+        if (problem = LineReader(j, e).Read(); !problem.empty()) return fail(problem);
         if (!script.events.empty() && e.time < script.events.back().time) {
             std::ostringstream msg;
             msg << "time " << e.time << " is before the previous event's " << script.events.back().time;
             return fail(msg.str());
         }
         script.events.push_back(std::move(e));
+        if (in.eof()) break;
     }
+    if (in.bad()) return fail("cannot read further");
     return script;
 }
 
+}  // namespace
+
+std::optional<InputScript> InputScript::Parse(std::string_view text, const std::string& source, std::string& error) {
+    std::istringstream in{std::string(text)};
+    return ParseLines(in, source, error);
+}
+
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = path + ":0: cannot open the file";
+    std::ifstream file;
+    std::string problem;
+    if (!OpenRegularFile(path, file, problem)) {
+        error = Quoted(path + ":0: " + problem);
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return Parse(text.str(), path, error);
+    return ParseLines(file, path, error);
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
+#include "platform/core/Quoted.h"
 #include "platform/reflect/Json.h"
 
 namespace engine {
@@ -25,7 +26,7 @@ struct ReadContext {
     std::vector<std::string>* errors = nullptr;
     std::string where;  // "file: object path: Type.field"
     bool Fail(const std::string& problem) {
-        if (errors) errors->push_back(where + ": " + problem);
+        if (errors) errors->push_back(Quoted(where + ": " + problem));
         return false;
     }
 };

@@ -1,11 +1,15 @@
 #include "platform/scene/SceneFile.h"
 
 #include <deque>
-#include <fstream>
+#include <filesystem>
 #include <map>
 #include <sstream>
+#include <unordered_map>
 
+#include "platform/core/FileRead.h"
+#include "platform/core/Quoted.h"
 #include "platform/core/World.h"
+#include "platform/reflect/JsonParse.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/scene/Assets.h"
 
@@ -13,29 +17,19 @@ namespace engine {
 
 namespace {
 
-bool ReadFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
-    return true;
+// The text of a prefab file; a missing file is reported by name, anything else by its path.
+bool ReadPrefabFile(const std::string& name, const std::string& path, std::string& text, std::string& error) {
+    if (ReadRegularFile(path, text, error)) return true;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) error = "prefab '" + Quoted(name) + "' not found";
+    return false;
 }
 
-bool ParseJson(const std::string& text, const std::string& file, Json& out, std::string& error) {
-    try {
-        out = Json::parse(text);
-        return true;
-    } catch (const Json::parse_error& e) {
-        size_t pos = std::min<size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
-        int line = 1, col = 1;
-        for (size_t i = 0; i < pos; ++i) {
-            if (text[i] == '\n') { ++line; col = 1; }
-            else ++col;
-        }
-        error = file + ": invalid JSON at line " + std::to_string(line) + ", column " + std::to_string(col);
-        return false;
-    }
+bool ParseFile(const std::string& text, const std::string& file, Json& out, std::string& error) {
+    std::string problem;
+    if (ParseJson(text, out, problem)) return true;
+    error = Quoted(file + ": " + problem);
+    return false;
 }
 
 struct Scope {
@@ -74,7 +68,7 @@ public:
 
 private:
     bool Fail(const std::string& where, const std::string& problem) {
-        errors.push_back(where + ": " + problem);
+        errors.push_back(Quoted(where + ": " + problem));
         return false;
     }
 
@@ -87,13 +81,24 @@ private:
             return t ? &t->gameObject() : nullptr;
         }
         size_t slash = path.find('/');
-        std::string first = path.substr(0, slash);
-        for (GameObject* r : roots) {
-            if (r->name() != first) continue;
+        auto named = RootsNamed(path.substr(0, slash));
+        if (!named) return nullptr;
+        for (GameObject* r : *named) {
             if (slash == std::string::npos) return r;
             if (Transform* t = r->transform().Find(path.substr(slash + 1))) return &t->gameObject();
         }
         return nullptr;
+    }
+
+    // Roots by name, in file order; a scene of many roots with references stays linear.
+    const std::vector<GameObject*>* RootsNamed(const std::string& name) const {
+        if (indexed_ != roots.size()) {
+            rootsByName_.clear();
+            for (GameObject* r : roots) rootsByName_[r->name()].push_back(r);
+            indexed_ = roots.size();
+        }
+        auto it = rootsByName_.find(name);
+        return it == rootsByName_.end() ? nullptr : &it->second;
     }
 
     ReadContext Context(const Scope& scope, const std::string& where) {
@@ -161,6 +166,19 @@ private:
 
     GameObject* Build(const Json& node, Transform* parent, const Scope& scope, const std::string& parentPath,
                       bool newScope = false) {
+        // Each level costs stack and a longer path; real scenes stay within a dozen.
+        if (objectDepth_ >= ObjectDepthLimit) {
+            Fail(Where(parentPath), "objects nest deeper than " + std::to_string(ObjectDepthLimit) + " levels");
+            return nullptr;
+        }
+        ++objectDepth_;
+        GameObject* go = BuildObject(node, parent, scope, parentPath, newScope);
+        --objectDepth_;
+        return go;
+    }
+
+    GameObject* BuildObject(const Json& node, Transform* parent, const Scope& scope, const std::string& parentPath,
+                            bool newScope) {
         if (!node.is_object()) {
             Fail(Where(parentPath), "expected an object, got " + detail::JsonKind(node));
             return nullptr;
@@ -292,13 +310,13 @@ private:
             Fail(where, error);
             return nullptr;
         }
-        if (!ReadFile(path, text)) {
-            Fail(where, "prefab '" + name + "' not found");
+        if (!ReadPrefabFile(name, path, text, error)) {
+            Fail(where, error);
             return nullptr;
         }
         Json doc;
-        if (!ParseJson(text, "prefabs/" + name + ".json", doc, error)) {
-            errors.push_back(error);
+        if (!ParseFile(text, "prefabs/" + name + ".json", doc, error)) {
+            errors.push_back(Quoted(error));
             return nullptr;
         }
         return &prefabDocs_.emplace(name, std::move(doc)).first->second;
@@ -334,7 +352,7 @@ private:
     bool Finish() {
         if (errors.empty()) ApplyFields();
         if (!errors.empty()) {
-            for (GameObject* r : roots) World::current().FreeImmediately(r);
+            World::current().FreeImmediately(roots);
             roots.clear();
             return false;
         }
@@ -343,7 +361,11 @@ private:
 
     std::string file_;
     Scene* scene_;
+    static constexpr int ObjectDepthLimit = 128;
     int depth_ = 0;
+    int objectDepth_ = 0;
+    mutable std::unordered_map<std::string, std::vector<GameObject*>> rootsByName_;
+    mutable size_t indexed_ = 0;
     std::vector<PendingFields> pending_;
     std::map<std::string, Json> prefabDocs_;
 };
@@ -376,12 +398,19 @@ bool SceneFile::Check(const std::string& path, const std::string& displayName, b
                       std::vector<std::string>& errors,
                       const std::function<void(const std::vector<GameObject*>&)>& inspect) {
     std::string text, error;
-    Json doc;
-    if (!ReadFile(path, text)) {
-        errors.push_back(displayName + ": cannot read " + path);
+    if (!ReadRegularFile(path, text, error)) {
+        errors.push_back(Quoted(displayName + ": " + error));
         return false;
     }
-    if (!ParseJson(text, displayName, doc, error)) {
+    return CheckText(text, displayName, isPrefab, errors, inspect);
+}
+
+bool SceneFile::CheckText(const std::string& text, const std::string& displayName, bool isPrefab,
+                          std::vector<std::string>& errors,
+                          const std::function<void(const std::vector<GameObject*>&)>& inspect) {
+    std::string error;
+    Json doc;
+    if (!ParseFile(text, displayName, doc, error)) {
         errors.push_back(error);
         return false;
     }
@@ -390,7 +419,7 @@ bool SceneFile::Check(const std::string& path, const std::string& displayName, b
     bool ok = isPrefab ? loader.LoadPrefab(doc) : loader.LoadScene(doc);
     errors.insert(errors.end(), loader.errors.begin(), loader.errors.end());
     if (ok && inspect) inspect(loader.roots);
-    for (GameObject* r : loader.roots) World::current().FreeImmediately(r);
+    World::current().FreeImmediately(loader.roots);
     return ok;
 }
 
@@ -404,7 +433,7 @@ bool SceneFile::LoadText(const std::string& text, const std::string& displayName
                          std::vector<GameObject*>& roots, std::vector<std::string>& errors) {
     Json doc;
     std::string error;
-    if (!ParseJson(text, displayName, doc, error)) {
+    if (!ParseFile(text, displayName, doc, error)) {
         errors.push_back(error);
         return false;
     }
@@ -417,9 +446,9 @@ bool SceneFile::LoadText(const std::string& text, const std::string& displayName
 
 bool SceneFile::Load(const std::string& path, const std::string& displayName, Scene* scene,
                      std::vector<GameObject*>& roots, std::vector<std::string>& errors) {
-    std::string text;
-    if (!ReadFile(path, text)) {
-        errors.push_back(displayName + ": cannot read " + path);
+    std::string text, error;
+    if (!ReadRegularFile(path, text, error)) {
+        errors.push_back(Quoted(displayName + ": " + error));
         return false;
     }
     return LoadText(text, displayName, scene, roots, errors);
@@ -447,13 +476,12 @@ GameObject* SceneFile::PrefabAsset(const std::string& name, std::string& error) 
     std::string path, text;
     if (!Assets::PrefabPath(name, path, error)) return nullptr;
     std::string display = "prefabs/" + name + ".json";
-    if (!ReadFile(path, text)) {
-        error = "prefab '" + name + "' not found";
+    if (!ReadPrefabFile(name, path, text, error)) {
         c.failures[name] = error;
         return nullptr;
     }
     Json doc;
-    if (!ParseJson(text, display, doc, error)) {
+    if (!ParseFile(text, display, doc, error)) {
         c.failures[name] = error;
         return nullptr;
     }

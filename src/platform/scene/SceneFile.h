@@ -22,7 +22,8 @@ class Scene;
 //               "overrides": {"<path in prefab, '' for its root>": {"<Type>": {<field>: <value>}}}}
 // References are object paths from the file's roots ("Station/Pump 1"); inside a prefab
 // they are relative to the prefab's root ("." is the root itself). {"prefab": name} refers to
-// a template that Instantiate copies.
+// a template that Instantiate copies. Values nest at most 512 deep and objects 128 deep;
+// scene and prefab files must be regular files.
 class SceneFile {
 public:
     // Builds the file's objects, inactive and hook-free, as roots of `scene`.
@@ -41,6 +42,9 @@ public:
     static bool Check(const std::string& path, const std::string& displayName, bool isPrefab,
                       std::vector<std::string>& errors,
                       const std::function<void(const std::vector<GameObject*>&)>& inspect = nullptr);
+    static bool CheckText(const std::string& text, const std::string& displayName, bool isPrefab,
+                          std::vector<std::string>& errors,
+                          const std::function<void(const std::vector<GameObject*>&)>& inspect = nullptr);
 };
 
 }  // namespace engine

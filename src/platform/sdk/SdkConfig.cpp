@@ -1,16 +1,15 @@
 #include "platform/sdk/SdkConfig.h"
 
-#include <fstream>
-#include <sstream>
-
-#include "platform/reflect/Json.h"
+#include "platform/core/FileRead.h"
+#include "platform/core/Quoted.h"
+#include "platform/reflect/JsonParse.h"
 
 namespace engine {
 
 bool SdkConfig::SetRemoteValue(const std::string& assignment, std::string& error) {
     size_t eq = assignment.find('=');
     if (eq == std::string::npos || eq == 0) {
-        error = "expected KEY=VALUE, got \"" + assignment + "\"";
+        error = "expected KEY=VALUE, got \"" + Quoted(assignment) + "\"";
         return false;
     }
     remoteConfig[assignment.substr(0, eq)] = assignment.substr(eq + 1);
@@ -18,20 +17,20 @@ bool SdkConfig::SetRemoteValue(const std::string& assignment, std::string& error
 }
 
 bool SdkConfig::LoadRemoteConfig(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + path;
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    Json doc = Json::parse(text.str(), nullptr, false);
-    if (doc.is_discarded()) {
-        error = path + ": not valid JSON";
+    std::string text;
+    if (!ReadRegularFile(path, text, error)) return false;
+    return ApplyRemoteConfig(text, path, error);
+}
+
+bool SdkConfig::ApplyRemoteConfig(const std::string& text, const std::string& path, std::string& error) {
+    std::string problem;
+    Json doc;
+    if (!ParseJson(text, doc, problem)) {
+        error = Quoted(path + ": " + problem);
         return false;
     }
     if (!doc.is_object()) {
-        error = path + ": expected an object of key/value pairs";
+        error = Quoted(path) + ": expected an object of key/value pairs";
         return false;
     }
     std::map<std::string, std::string> values;
@@ -42,7 +41,7 @@ bool SdkConfig::LoadRemoteConfig(const std::string& path, std::string& error) {
         } else if (v.is_number() || v.is_boolean()) {
             values[it.key()] = v.dump();
         } else {
-            error = path + ": value of \"" + it.key() + "\" must be text, a number or a boolean";
+            error = Quoted(path + ": value of \"" + it.key() + "\" must be text, a number or a boolean");
             return false;
         }
     }

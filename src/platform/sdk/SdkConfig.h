@@ -41,6 +41,8 @@ struct SdkConfig {
     // Merges a flat JSON object; numbers and booleans become their text. On error nothing
     // is merged.
     bool LoadRemoteConfig(const std::string& path, std::string& error);
+    // The same for text already read; `path` names it in errors.
+    bool ApplyRemoteConfig(const std::string& text, const std::string& path, std::string& error);
 
     // Takes the SDK options out of args and leaves the rest in order:
     //   --channel NAME, --cohort NAME, --config KEY=VALUE (repeatable),

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "bot/Autoplay.h"
+#include "construction/BaseBuildArea.h"
 #include "construction/UpgradeArea.h"
 #include "persistence/LevelCache.h"
 #include "persistence/Profile.h"
@@ -46,6 +47,8 @@ TEST_F(UpgradeShoppingTest, BotHiresAndUpgradesWithinAThirdOfItsDollars) {
     std::vector<UpgradeArea*> pads = world.FindObjectsOfType<UpgradeArea>(true);
     ASSERT_FALSE(pads.empty());
     for (UpgradeArea* pad : pads) pad->gameObject().SetActive(true);
+    // Build spots come first for the bot; without them it is free to shop.
+    for (BaseBuildArea* spot : world.FindObjectsOfType<BaseBuildArea>()) spot->gameObject().SetActive(false);
     Profile& p = Profile::instance();
     p.dollars = 3000;
     LevelCache& cache = *p.levelCache();

@@ -149,6 +149,26 @@ TEST_F(ProfileTest, UnreadableStoredTextIsKeptAsideAndANewProfileStarts) {
     }
 }
 
+// Texts that used to end the game on every start now read as unreadable like any other.
+TEST_F(ProfileTest, HugeNumbersAndDeepNestingAreUnreadableText) {
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"level":2,"dollars":1e309})", "(not JSON (number out of range at line 1, column 22))"},
+        {"{\"skins\":" + std::string(87000, '[') + std::string(87000, ']') + ",\"level\":2}",
+         "(not JSON (nested deeper than 512 levels at line 1, column 521))"},
+    };
+    for (const auto& [bad, reason] : cases) {
+        SCOPED_TRACE(reason);
+        PlayerPrefs::DeleteAll();
+        errors.clear();
+        PlayerPrefs::SetString("ZK_Profile_40", bad);
+        EXPECT_EQ(Profile::instance().level, 1);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(reason), std::string::npos) << errors[0];
+        EXPECT_EQ(PlayerPrefs::GetString("ZK_Profile_40"), bad);
+        Profile::Flush();
+    }
+}
+
 TEST_F(ProfileTest, ProfilesOfOtherVersionsAreNeitherReadNorDeleted) {
     PlayerPrefs::SetString("ZK_Profile_39", R"({"level":2})");
     EXPECT_EQ(Profile::instance().level, 1);

@@ -147,11 +147,11 @@ TEST(InputScriptTest, MouseLinesFeedThePointerTheWayTheWindowDoes) {
 
 TEST(InputScriptTest, BrokenLinesGiveOneLineErrors) {
     struct Case {
-        const char* line;
-        const char* error;
+        std::string line;
+        std::string error;
     };
     const Case cases[] = {
-        {R"({"t":1,"touch":"begin")", "s.jsonl:2: not valid JSON"},
+        {R"({"t":1,"touch":"begin")", "s.jsonl:2: invalid JSON at line 1, column 23"},
         {R"([1,2])", "s.jsonl:2: expected a JSON object"},
         {R"({"touch":"begin","x":1,"y":2})", "s.jsonl:2: missing time \"t\""},
         {R"({"t":-1,"key":"down","code":"A"})", "s.jsonl:2: time \"t\" must be a number of seconds >= 0"},
@@ -167,6 +167,11 @@ TEST(InputScriptTest, BrokenLinesGiveOneLineErrors) {
         {R"({"t":2,"joystick":[1]})", "s.jsonl:2: \"joystick\" must be [horizontal, vertical]"},
         {R"({"t":2,"click":""})", "s.jsonl:2: \"click\" must be an object path"},
         {R"({"t":2,"mouse":"down","button":3,"x":0,"y":0})", "s.jsonl:2: \"button\" must be 0, 1 or 2"},
+        {R"({"t":1e309,"key":"up","code":"A"})", "s.jsonl:2: number out of range at line 1, column 6"},
+        {R"({"t":2,"joystick":)" + std::string(20000, '[') + std::string(20000, ']') + R"(,"x":1})",
+         "s.jsonl:2: nested deeper than 512 levels at line 1, column 530"},
+        {R"({"t":2,"key":"up","code":"A","line\nbreak":1})", "s.jsonl:2: unknown field \"line\\nbreak\" for a key event"},
+        {"{\"t\":2," + std::string(70000, ' ') + "}", "s.jsonl:2: line longer than 65536 bytes"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -193,7 +198,25 @@ TEST(InputScriptTest, LoadsFromFileAndReportsMissingOnes) {
     std::remove(path.c_str());
 
     EXPECT_FALSE(InputScript::Load(path, error));
-    EXPECT_EQ(error, path + ":0: cannot open the file");
+    EXPECT_EQ(error, path + ":0: cannot read " + path + " (No such file or directory)");
+    // A folder or a device would read as nothing, or forever.
+    for (std::string other : {::testing::TempDir(), std::string("/dev/zero")}) {
+        EXPECT_FALSE(InputScript::Load(other, error)) << other;
+        EXPECT_EQ(error, other + ":0: " + other + " is not a regular file");
+    }
+}
+
+TEST(InputScriptTest, LinesUpToTheLimitAndWithoutAFinalNewlineRead) {
+    const std::string padded = "{\"t\":1,\"key\":\"up\",\"code\":\"A\"" + std::string(65536 - 29, ' ') + "}";
+    ASSERT_EQ(padded.size(), 65536u);
+    std::string error;
+    auto script = InputScript::Parse("# comment\r\n\n" + padded + "\r\n" + R"({"t":2,"key":"down","code":"A"})", "s.jsonl", error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->events.size(), 2u);
+    EXPECT_EQ(script->events[0].line, 3);
+    EXPECT_EQ(script->events[1].line, 4);
+    EXPECT_FALSE(InputScript::Parse(padded + " \n", "s.jsonl", error));
+    EXPECT_EQ(error, "s.jsonl:1: line longer than 65536 bytes");
 }
 
 }  // namespace

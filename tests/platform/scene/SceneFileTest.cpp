@@ -176,10 +176,24 @@ TEST_F(SceneFileTest, SceneNamesOutsideTheListAreRefused) {
 }
 
 struct BrokenCase {
-    const char* label;
-    const char* text;
-    const char* error;
+    std::string label;
+    std::string text;
+    std::string error;
 };
+
+// `levels` objects, each the only child of the one before.
+std::string NestedObjects(int levels) {
+    std::string text = "{\"objects\": [";
+    for (int i = 0; i < levels; ++i) text += "{\"name\": \"A\", \"children\": [";
+    for (int i = 0; i < levels; ++i) text += "]}";
+    return text + "]}";
+}
+
+std::string RepeatedPath(int levels) {
+    std::string path = "A";
+    for (int i = 1; i < levels; ++i) path += "/A";
+    return path;
+}
 
 TEST_F(SceneFileTest, BrokenFilesGiveOneLineErrorsAndLoadNothing) {
     const BrokenCase cases[] = {
@@ -209,12 +223,23 @@ TEST_F(SceneFileTest, BrokenFilesGiveOneLineErrorsAndLoadNothing) {
         {"missing prefab", R"({"objects": [{"prefab": "props/Nothing", "name": "P"}]})",
          "t.json: P: prefab: prefab 'props/Nothing' not found"},
         {"bad layer", R"({"objects": [{"name": "A", "layer": 40}]})", "t.json: A: layer: layer must be 0..31"},
+        {"beyond a double", R"({"objects": [{"name": "A", "position": [1e309, 0, 0]}]})",
+         "t.json: number out of range at line 1, column 41"},
+        {"deep values", R"({"objects": [{"name": "A", "components": [{"type": "Marker", "values": )" +
+                            std::string(87000, '[') + std::string(87000, ']') + "}]}], \"x\": 1}",
+         "t.json: nested deeper than 512 levels at line 1, column 579"},
+        {"deep objects", NestedObjects(15000), "t.json: nested deeper than 512 levels at line 1, column 6899"},
+        {"objects past their limit", NestedObjects(129),
+         "t.json: " + RepeatedPath(128) + ": objects nest deeper than 128 levels"},
+        {"line break in a name", "{\"objects\": [{\"name\": \"Two\\nLines\", \"bo\\r\\u0007gus\": 1}]}",
+         "t.json: Two\\nLines: bo\\r\\x07gus: unknown key"},
     };
     for (const BrokenCase& c : cases) {
         size_t before = world.objectCount();
         std::vector<GameObject*> roots;
         std::vector<std::string> errors;
         Scene scene;
+        SCOPED_TRACE(c.label);
         EXPECT_FALSE(SceneFile::LoadText(c.text, "t.json", &scene, roots, errors)) << c.label;
         ASSERT_FALSE(errors.empty()) << c.label;
         EXPECT_EQ(errors.front(), c.error) << c.label;

@@ -45,17 +45,25 @@ TEST(SdkConfigTest, LoadsFlatJsonAsText) {
 
 TEST(SdkConfigTest, BadRemoteConfigFilesChangeNothing) {
     test::TempDir dir;
-    const std::pair<const char*, const char*> files[] = {
-        {"broken.json", "{\"jg\": "},
-        {"array.json", "[1, 2]"},
-        {"nested.json", R"({"jg": "60", "deep": {"x": 1}})"},
+    struct Case {
+        std::string name, text, error;
     };
-    for (const auto& [name, text] : files) {
-        SCOPED_TRACE(name);
+    const Case files[] = {
+        {"broken.json", "{\"jg\": ", "invalid JSON at line 1, column 8"},
+        {"array.json", "[1, 2]", "expected an object of key/value pairs"},
+        {"nested.json", R"({"jg": "60", "deep": {"x": 1}})", "value of \"deep\" must be text, a number or a boolean"},
+        {"huge.json", R"({"jg": 1e309})", "number out of range at line 1, column 8"},
+        {"deep.json", "{\"jg\": " + std::string(87000, '[') + std::string(87000, ']') + ", \"x\": 1}",
+         "nested deeper than 512 levels at line 1, column 519"},
+        {"key.json", "{\"line\\nbreak\": {}}", "value of \"line\\nbreak\" must be text, a number or a boolean"},
+    };
+    for (const Case& c : files) {
+        SCOPED_TRACE(c.name);
         SdkConfig config;
         std::string error;
-        EXPECT_FALSE(config.LoadRemoteConfig(dir.WriteFile(name, text), error));
-        EXPECT_FALSE(error.empty());
+        const std::string path = dir.WriteFile(c.name, c.text);
+        EXPECT_FALSE(config.LoadRemoteConfig(path, error));
+        EXPECT_EQ(error, path + ": " + c.error);
         EXPECT_TRUE(config.remoteConfig.empty());
     }
     SdkConfig config;

@@ -1,0 +1,30 @@
+#include "ui/UIVictoryWindow.h"
+
+#include "platform/reflect/TypeRegistry.h"
+#include "platform/scene/SceneManager.h"
+
+namespace game {
+
+void UIVictoryWindow::Awake() {
+    if (!instance) instance = this;
+    if (panel) panel->SetActive(false);
+}
+
+void UIVictoryWindow::Open() {
+    UIVictoryWindow* w = instance.get();
+    if (w && w->panel) w->panel->SetActive(true);
+}
+
+bool UIVictoryWindow::IsOpen() {
+    UIVictoryWindow* w = instance.get();
+    return w && w->panel && w->panel->activeInHierarchy();
+}
+
+void UIVictoryWindow::Continue() { engine::SceneManager::LoadScene("Main"); }
+
+FORECOURT_TYPE(UIVictoryWindow, engine::Behaviour) {
+    t.Field("panel", &UIVictoryWindow::panel);
+    t.Method("Continue", &UIVictoryWindow::Continue);
+}
+
+}  // namespace game
