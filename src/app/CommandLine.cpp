@@ -39,6 +39,8 @@ std::string HelpText() {
            "  --cohort NAME      A/B cohort the publisher SDK reports\n"
            "  --config KEY=VAL   a remote configuration value (repeatable)\n"
            "  --remote-config F  remote configuration values from a JSON file\n"
+           "  --ads ANSWER       headless: every ad is watch (default), twice, fail, close or none (never loads);\n"
+           "                     windowed ads are an overlay to watch or close\n"
            "  --dump FILE        write the live scene as JSON to FILE when the run ends\n"
            "  --list-components  print the component reference (Markdown) and exit\n"
            "  --write-docs FILE  regenerate the component reference inside FILE (docs/content.md) and exit\n"

@@ -28,6 +28,7 @@
 #include "platform/render/QualitySettings.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/sdk/AnalyticsLog.h"
+#include "platform/sdk/OverlayAdPresenter.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/sdk/SdkConfig.h"
 #include "platform/store/DataDir.h"
@@ -127,6 +128,8 @@ int main(int argc, char** argv) {
     if (options.quality) engine::QualitySettings::SetQualityLevel(*options.quality);
 
     int code = 0;
+    // Windowed, ads are something to watch; headless they answer as --ads says.
+    engine::OverlayAdPresenter overlayAds;
     {
         engine::World world;
         engine::InputSystem input;
@@ -137,6 +140,7 @@ int main(int argc, char** argv) {
         if (options.autoplay) bot.emplace();
         sdk.analyticsPath = engine::AnalyticsLog::DefaultPathIn(dataDir);
         if (!engine::Sdk::Configure(sdk, error)) return Fail(error, 2);
+        if (window) engine::Sdk::SetPresenter(&overlayAds);
         if (!engine::SceneManager::SetContentRoot(assets, error)) return Fail(error, 2);
         std::vector<std::string> errors;
         if (!engine::SceneManager::LoadSceneImmediate("Main", &errors)) return 2;
@@ -144,6 +148,7 @@ int main(int argc, char** argv) {
     }
     // The quit hooks saved last; if that failed, the progress of this run is not stored.
     if (game::Profile::LastSaveFailed() && code == 0) code = Fail("progress could not be saved to " + storePath, 1);
+    engine::Sdk::SetPresenter(nullptr);
     engine::PlayerPrefs::SetBackend(nullptr);
     window.reset();
     return code;

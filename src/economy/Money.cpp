@@ -1,5 +1,7 @@
 #include "economy/Money.h"
 
+#include "core/HudFeedback.h"
+
 #include "core/ObjectPool.h"
 #include "core/SoundManager.h"
 #include "core/Vibration.h"
@@ -62,7 +64,8 @@ void Money::FixedUpdate() {
 
 void Money::Collect() {
     Profile::instance().AddDollars(value);
-    // The HUD's money announcement and pickup icon join with the HUD.
+    HudFeedback::MoneyAnnouncement(value);
+    HudFeedback::PickupIcon(transform().position());
     Vibration::LightImpact();
     if (Player* player = Player::singleton.get(); player && player->nextMoneyPickupSound <= Time::time) {
         SoundManager::Play(&SoundManager::moneyPickupRegularSound);

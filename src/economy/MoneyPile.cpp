@@ -1,7 +1,11 @@
 #include "economy/MoneyPile.h"
 
+#include <algorithm>
+
+#include "core/HudFeedback.h"
 #include "core/Level.h"
 #include "core/SoundManager.h"
+#include "core/Utils.h"
 #include "core/Vibration.h"
 #include "persistence/Profile.h"
 #include "platform/reflect/TypeRegistry.h"
@@ -34,7 +38,9 @@ void MoneyPile::Update() {
 
 void MoneyPile::OnTriggerEnter(engine::Collider& other) {
     if (isPickedUp || !other.CompareTag(engine::ETag::Player)) return;
-    // The HUD's money announcement and pickup icons join with the HUD.
+    HudFeedback::MoneyAnnouncement(amount);
+    const engine::Vector3 at = transform().position();
+    for (int i = 0; i < std::clamp(amount, 0, 100); ++i) HudFeedback::PickupIcon(Utils::GetPositionAroundObject(at, 1.0f));
     Profile::instance().AddDollars(amount);
     isPickedUp = true;
     Save();

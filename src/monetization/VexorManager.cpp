@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "monetization/ExitPanelScript.h"
 #include "monetization/VideoData.h"
 #include "persistence/Profile.h"
 #include "platform/core/Debug.h"
@@ -44,7 +45,11 @@ void SetShown(engine::Component* c, bool shown) {
 
 }  // namespace
 
-void VexorManager::Awake() { instance = this; }
+void VexorManager::Awake() {
+    instance = this;
+    // A level's exit dialog may have woken before this facade.
+    if (!m_exitPanel) m_exitPanel = ExitPanelScript::dialog;
+}
 
 void VexorManager::OnEnable() { OnTjCustom("app_home_show"); }
 

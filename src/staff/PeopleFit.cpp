@@ -2,11 +2,15 @@
 
 #include "platform/reflect/TypeRegistry.h"
 #include "staff/PeopleFitItem.h"
+#include "ui/UIGame.h"
 
 namespace game {
 
 void PeopleFit::Awake() {
     if (!singleton) singleton = this;
+    UIGame::openPeopleFit = [] {
+        if (PeopleFit* f = singleton.get()) f->Open();
+    };
     slots.clear();
     for (PeopleFitItem* s : GetComponentsInChildren<PeopleFitItem>(true)) slots.push_back(s);
 }

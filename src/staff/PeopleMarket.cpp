@@ -2,6 +2,7 @@
 
 #include "platform/reflect/TypeRegistry.h"
 #include "ui/ChannelCalls.h"
+#include "ui/UIGame.h"
 #include "ui/SlotPages.h"
 #include "ui/UISlotUpgrade.h"
 
@@ -9,6 +10,10 @@ namespace game {
 
 void PeopleMarket::Awake() {
     if (!singleton) singleton = this;
+    // The HUD's staff button opens whichever market the level has.
+    UIGame::openPeopleMarket = [] {
+        if (PeopleMarket* m = singleton.get()) m->Open();
+    };
     slots.clear();
     for (UISlotUpgrade* s : GetComponentsInChildren<UISlotUpgrade>(true)) slots.push_back(s);
 }

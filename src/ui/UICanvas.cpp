@@ -5,6 +5,7 @@
 #include "core/ControllerManager.h"
 #include "core/GameManager.h"
 #include "core/SoundManager.h"
+#include "monetization/VexorManager.h"
 #include "platform/input/Input.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/ui/Button.h"
@@ -24,7 +25,7 @@ void UICanvas::Update() {
     }
     if (std::any_of(panels.begin(), panels.end(), [](const engine::Ref<engine::GameObject>& p) { return p && p->activeInHierarchy(); }))
         return;
-    // Hiding the channel's small native ad joins with the channel facade.
+    if (VexorManager* v = VexorManager::instance.get()) v->OnHideWb();
     if (GameManager* gm = GameManager::singleton.get()) gm->Play();
 }
 

@@ -12,7 +12,7 @@ void UIMessage::Awake() {
 void UIMessage::Show(const std::string& message) {
     UIMessage* m = singleton.get();
     if (!m) return;
-    if (m->text) m->text->text = message;
+    if (m->textMessage) m->textMessage->text = message;
     if (m->panel) m->panel->SetActive(true);
 }
 
@@ -23,7 +23,7 @@ void UIMessage::Hide() {
 
 FORECOURT_TYPE(UIMessage, engine::Behaviour) {
     t.Field("panel", &UIMessage::panel);
-    t.Field("text", &UIMessage::text);
+    t.Field("textMessage", &UIMessage::textMessage);
 }
 
 }  // namespace game

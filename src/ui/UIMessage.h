@@ -13,7 +13,7 @@ public:
     static inline engine::Ref<UIMessage> singleton;
 
     engine::Ref<engine::GameObject> panel;
-    engine::Ref<engine::Text> text;
+    engine::Ref<engine::Text> textMessage;
 
     void Awake() override;
 

@@ -144,6 +144,32 @@ TEST(UiRenderer, WidgetsOutsideEveryCanvasAreDrawnAtTheirObjectsScreenPoint) {
     EXPECT_NEAR(ui.vertices()[6].x, 640 + 300 - 20, 0.01f) << "the overlay keeps its own layout";
 }
 
+TEST(UiRenderer, OverlayImagesTurnAboutTheirPivot) {
+    engine::Screen::Reset();
+    engine::World world;
+    engine::GameObject* canvas = engine::GameObject::Create("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<engine::RectTransform>();
+    engine::GameObject* bar = engine::GameObject::Create("Bar");
+    bar->transform().SetParent(&canvas->transform(), false);
+    bar->AddComponent<engine::RectTransform>()->sizeDelta = {80, 20};
+    bar->AddComponent<engine::Image>();
+    bar->transform().SetLocalEulerAngles({0, 0, 90});
+
+    GlFont font;
+    UiRenderer ui(font);
+    ui.Build();
+    ASSERT_EQ(ui.vertices().size(), 6u);
+    float lo[2] = {1e9f, 1e9f}, hi[2] = {-1e9f, -1e9f};
+    for (const UiVertex& v : ui.vertices())
+        lo[0] = std::min(lo[0], v.x), lo[1] = std::min(lo[1], v.y), hi[0] = std::max(hi[0], v.x), hi[1] = std::max(hi[1], v.y);
+    // A wide bar turned a quarter stands upright around the screen centre.
+    EXPECT_NEAR(hi[0] - lo[0], 20, 0.01f);
+    EXPECT_NEAR(hi[1] - lo[1], 80, 0.01f);
+    EXPECT_NEAR((lo[0] + hi[0]) * 0.5f, 640, 0.01f);
+    EXPECT_NEAR((lo[1] + hi[1]) * 0.5f, 360, 0.01f);
+}
+
 TEST(SdlInput, KeysMapToKeyCodes) {
     using engine::KeyCode;
     struct Case {

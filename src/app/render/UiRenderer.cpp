@@ -212,6 +212,7 @@ void UiRenderer::AddObject(const engine::GameObject& go, bool greyed, const engi
         Rect rect = rt->GetScreenRect();
         rect.x += offset_.x;
         rect.y += offset_.y;
+        const size_t first = vertices_.size();
         for (auto* g : go.GetComponents<engine::Graphic>()) {
             if (!g->isActiveAndEnabled()) continue;
             Color c = g->color;
@@ -223,6 +224,18 @@ void UiRenderer::AddObject(const engine::GameObject& go, bool greyed, const engi
             }
             if (auto* image = dynamic_cast<engine::Image*>(g)) AddImage(*image, rect, c);
             else if (auto* text = dynamic_cast<engine::Text*>(g)) AddText(*text, rect, c);
+        }
+        // Overlay images turn about the screen normal around their pivot, like the guidance
+        // arrow; widgets hanging in the world keep facing the screen.
+        const float turn = canvas ? go.transform().eulerAngles().z : 0.0f;
+        if (std::fabs(turn) > 1e-3f && std::fabs(turn - 360.0f) > 1e-3f) {
+            const float a = turn * kPi / 180.0f, cs = std::cos(a), sn = std::sin(a);
+            const float px = rect.x + rect.width * rt->pivot.x, py = rect.y + rect.height * rt->pivot.y;
+            for (size_t i = first; i < vertices_.size(); ++i) {
+                const float dx = vertices_[i].x - px, dy = vertices_[i].y - py;
+                vertices_[i].x = px + dx * cs - dy * sn;
+                vertices_[i].y = py + dx * sn + dy * cs;
+            }
         }
     }
     for (engine::Transform* child : go.transform().children()) AddObject(child->gameObject(), greyed, canvas);

@@ -35,6 +35,14 @@ void FreshSession() {
 bool Sdk::Configure(const SdkConfig& config, std::string& error) {
     Backend& b = B();
     b.config = config;
+    b.builtIn = ScriptedAdPresenter{};
+    b.builtIn.allReady = config.adAnswer != AdAnswer::None;
+    switch (config.adAnswer) {
+        case AdAnswer::Twice: b.builtIn.defaultResult = AdShowResult::WatchedTwice(); break;
+        case AdAnswer::Fail: b.builtIn.defaultResult = AdShowResult::Failed(); break;
+        case AdAnswer::Close: b.builtIn.defaultResult = AdShowResult::ClosedEarly(); break;
+        default: break;
+    }
     FreshSession();
     return b.analytics.Open(config.analyticsPath, error);
 }

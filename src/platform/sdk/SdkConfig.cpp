@@ -61,7 +61,7 @@ bool SdkConfig::ConsumeArgs(std::vector<std::string>& args, std::string& error) 
             inlineValue = true;
         }
         const bool known = option == "--channel" || option == "--cohort" || option == "--config" ||
-                           option == "--remote-config";
+                           option == "--remote-config" || option == "--ads";
         if (!known) {
             rest.push_back(args[i]);
             continue;
@@ -77,6 +77,16 @@ bool SdkConfig::ConsumeArgs(std::vector<std::string>& args, std::string& error) 
             channel = value;
         } else if (option == "--cohort") {
             cohort = value;
+        } else if (option == "--ads") {
+            static const std::map<std::string, AdAnswer> answers{{"watch", AdAnswer::Watch}, {"twice", AdAnswer::Twice},
+                                                                 {"fail", AdAnswer::Fail},   {"close", AdAnswer::Close},
+                                                                 {"none", AdAnswer::None}};
+            auto it = answers.find(value);
+            if (it == answers.end()) {
+                error = "--ads takes watch, twice, fail, close or none, not '" + value + "'";
+                return false;
+            }
+            adAnswer = it->second;
         } else if (option == "--config") {
             if (!SetRemoteValue(value, error)) return false;
         } else if (!LoadRemoteConfig(value, error)) {

@@ -12,6 +12,15 @@ enum class InterstitialPacing {
     Never,
 };
 
+// How the presenter of headless runs and tests answers every ad (`--ads`).
+enum class AdAnswer {
+    Watch,  // shown and watched to the end
+    Twice,  // watched, and a second video after it
+    Fail,   // shown but failed
+    Close,  // closed before the end
+    None,   // nothing ever loads
+};
+
 // Everything the simulated SDKs answer from. The app fills it from its command line;
 // tests build one directly and hand it to Sdk::Configure.
 struct SdkConfig {
@@ -33,6 +42,8 @@ struct SdkConfig {
     std::map<std::string, int> firstLevelForAd;
     InterstitialPacing pacing = InterstitialPacing::Paced;
 
+    AdAnswer adAnswer = AdAnswer::Watch;
+
     // Analytics JSON Lines file; empty drops events (see AnalyticsLog::DefaultPathIn).
     std::string analyticsPath;
 
@@ -46,7 +57,8 @@ struct SdkConfig {
 
     // Takes the SDK options out of args and leaves the rest in order:
     //   --channel NAME, --cohort NAME, --config KEY=VALUE (repeatable),
-    //   --remote-config FILE.json; each also as --option=value.
+    //   --remote-config FILE.json, --ads watch|twice|fail|close|none; each also as
+    //   --option=value.
     // False and a reason on a missing value or bad form.
     bool ConsumeArgs(std::vector<std::string>& args, std::string& error);
 };

@@ -203,7 +203,9 @@ TEST_F(VexorManagerTest, RewardedVideoOutcomes) {
         EXPECT_EQ(Played().size(), c.ready ? 1u : 0u);
         auto events = Events("ad_video_ready");
         ASSERT_EQ(events.size(), readyEvents + (c.ready ? 1 : 0));
-        if (c.ready) EXPECT_EQ(events.back()["parameters"]["ad_pos"], "skin_mfzs");
+        if (c.ready) {
+            EXPECT_EQ(events.back()["parameters"]["ad_pos"], "skin_mfzs");
+        }
     }
 }
 

@@ -25,7 +25,7 @@ protected:
         engine::GameObject* banner = engine::GameObject::Create("Message");
         auto* m = banner->AddComponent<UIMessage>();
         m->panel = engine::GameObject::Create("Panel");
-        m->text = m->panel->AddComponent<engine::Text>();
+        m->textMessage = m->panel->AddComponent<engine::Text>();
         message = m;
         engine::GameObject* spot = engine::GameObject::Create("Spot");
         spot->transform().SetPosition(Vector3(0, 10, -10) + Vector3(30, 0, 0));
@@ -53,7 +53,7 @@ TEST_F(CameraTravelTest, FollowsRigidlyThenTourGoesOutHoldsAndReturnsWithTheMess
     EXPECT_TRUE(look->isTraveling);
     EXPECT_FALSE(player->controller->CanMove()) << "no walking or paying during a tour";
     EXPECT_TRUE(message->panel->activeSelf());
-    EXPECT_EQ(message->text->text, "油罐空了");
+    EXPECT_EQ(message->textMessage->text, "油罐空了");
     world.RunSeconds(1.98f, 0.01f);
     EXPECT_NEAR(Moved(), 20.0f, 0.25f) << "30 units away at 10 per second: not there after 2 s";
     world.RunSeconds(0.04f, 0.01f);

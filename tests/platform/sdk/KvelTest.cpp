@@ -193,3 +193,35 @@ TEST_F(KvelTest, ExitDialogAndPages) {
 }
 
 }  // namespace
+
+namespace {
+
+// Headless runs have no one to watch: the built-in presenter answers as --ads says.
+TEST_F(KvelTest, TheBuiltInPresenterAnswersAsConfigured) {
+    struct Case {
+        AdAnswer answer;
+        ADResult expected;
+        bool playAgain;
+    };
+    const Case cases[] = {
+        {AdAnswer::Watch, ADResult::Success, false}, {AdAnswer::Twice, ADResult::Success, true},
+        {AdAnswer::Fail, ADResult::Failed, false},   {AdAnswer::Close, ADResult::Failed, false},
+        {AdAnswer::None, ADResult::NotReady, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        SdkConfig config;
+        config.adAnswer = c.answer;
+        Configure(config);
+        Sdk::SetPresenter(nullptr);
+        EXPECT_EQ(ADManager::IsAdReady("home_mfzs"), c.answer != AdAnswer::None);
+        std::optional<Answer> answer;
+        ADManager::OpenAd("home_mfzs", [&answer](ADResult r, const ADParam& p) { answer = Answer{r, p.GetIsPlayAgain()}; });
+        NextFrame();
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->result, c.expected);
+        EXPECT_EQ(answer->playAgain, c.playAgain);
+    }
+}
+
+}  // namespace

@@ -76,19 +76,20 @@ TEST(SdkConfigTest, ConsumesItsOptionsAndLeavesTheRest) {
     test::TempDir dir;
     std::string file = dir.WriteFile("rc.json", R"({"wcp": "10"})");
     std::vector<std::string> args = {"--headless", "--cohort", "Rush Hour, Best Offer", "--config", "jg=60",
-                                     "--channel=oppo", "--frames", "100", "--remote-config=" + file, "--config=x="};
+                                     "--channel=oppo", "--frames", "100", "--remote-config=" + file, "--config=x=", "--ads", "close"};
     SdkConfig config;
     std::string error;
     ASSERT_TRUE(config.ConsumeArgs(args, error)) << error;
     EXPECT_EQ(args, (std::vector<std::string>{"--headless", "--frames", "100"}));
     EXPECT_EQ(config.cohort, "Rush Hour, Best Offer");
     EXPECT_EQ(config.channel, "oppo");
+    EXPECT_EQ(config.adAnswer, AdAnswer::Close);
     EXPECT_EQ(config.remoteConfig, (std::map<std::string, std::string>{{"jg", "60"}, {"wcp", "10"}, {"x", ""}}));
 }
 
 TEST(SdkConfigTest, OptionErrors) {
     for (std::vector<std::string> args : {std::vector<std::string>{"--cohort"}, {"--config", "oops"},
-                                          {"--remote-config", "/nonexistent/rc.json"}}) {
+                                          {"--remote-config", "/nonexistent/rc.json"}, {"--ads", "maybe"}}) {
         SCOPED_TRACE(args[0]);
         SdkConfig config;
         std::string error;

@@ -1,0 +1,35 @@
+#pragma once
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/math/Vector3.h"
+#include "platform/ui/Image.h"
+
+namespace game {
+
+// The arrow at the screen edge that points at the guidance target while it is off screen.
+// The target lives in the level cache (build spots and the station write it there), so it
+// is read from there every frame and survives restarts; (0, 0, 0) means no target.
+class UIArrow : public engine::Behaviour {
+public:
+    static inline engine::Ref<UIArrow> singleton;
+
+    engine::Ref<engine::Image> image;
+    float screenBoundOffset = 0.9f;
+    engine::Vector3 screenCenter;
+    engine::Vector3 screenBounds;
+    engine::Vector3 target;
+    // The world marker (an Arrow) set over the target while there is one.
+    engine::Ref<engine::GameObject> marker;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    static void SetTarget(const engine::Vector3& target);
+    static void ClearTarget() { SetTarget(engine::Vector3::zero); }
+    void LoadTarget();
+    // Whether the arrow is drawn this frame.
+    bool IsShown() const { return image && image->enabled(); }
+};
+
+}  // namespace game

@@ -1,0 +1,34 @@
+#pragma once
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+
+namespace game {
+
+// The settings window: sound (music and effects together) and vibration switches, the
+// channel's own pages, and the publisher's privacy-consent screen.
+class UISettings : public engine::Behaviour {
+public:
+    static inline engine::Ref<UISettings> singleton;
+
+    engine::Ref<engine::GameObject> panel;
+    engine::Ref<engine::GameObject> hapticOn, hapticOff, soundOn, soundOff;
+    engine::Ref<engine::Button> fk, xy, ys, moreGame;
+    engine::Ref<engine::GameObject> fkPanel;
+    engine::Ref<engine::GameObject> oppoText;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    void Open();
+    void Close();
+    void OnMusicSliderValueChanged();
+    void OnVibrationsSliderValueChanged();
+    void OnPrivacyPolicyButtonClicked();
+
+    // Music and effects follow the stored sound switch.
+    static void ApplySound(bool enabled);
+};
+
+}  // namespace game

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include "HudFixture.h"
+#include "core/HudFeedback.h"
+#include "core/Level.h"
+#include "persistence/Profile.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/Image.h"
+#include "ui/Arrow.h"
+#include "ui/UIAnnouncements.h"
+#include "ui/UIArrow.h"
+#include "ui/UINotifications.h"
+#include "platform/fx/RecordingHapticsSink.h"
+
+namespace game {
+namespace {
+
+using engine::Vector3;
+
+// A camera at the origin looking along +z, an edge arrow, and the level cache it reads.
+class UIArrowTest : public fixtures::HudFixture {
+protected:
+    UIArrow* MakeArrow() {
+        Profile::instance().cacheId = 0;
+        engine::GameObject* cam = engine::GameObject::Create("Camera");
+        cam->AddComponent<engine::Camera>()->isMain = true;
+        engine::GameObject* canvas = engine::GameObject::Create("Canvas");
+        canvas->AddComponent<engine::Canvas>();
+        canvas->AddComponent<engine::RectTransform>();
+        engine::GameObject* go = engine::GameObject::Create("Arrow");
+        go->transform().SetParent(&canvas->transform(), false);
+        auto* rt = go->AddComponent<engine::RectTransform>();
+        rt->anchorMin = rt->anchorMax = engine::Vector2::zero;
+        auto* a = go->AddComponent<UIArrow>();
+        a->image = go->AddComponent<engine::Image>();
+        return a;
+    }
+};
+
+struct ArrowCase {
+    const char* name;
+    Vector3 target;
+    bool shown;
+    int side;  // -1 left edge, +1 right edge, 0 not checked
+};
+
+class UIArrowCases : public UIArrowTest, public ::testing::WithParamInterface<ArrowCase> {};
+
+TEST_P(UIArrowCases, PointsAtOffScreenTargetsOnly) {
+    const ArrowCase c = GetParam();
+    UIArrow* arrow = MakeArrow();
+    UIArrow::SetTarget(c.target);
+    Frames();
+    EXPECT_EQ(arrow->IsShown(), c.shown);
+    if (c.side == 0) return;
+    const engine::Vector2 at = arrow->GetComponent<engine::RectTransform>()->screenPosition();
+    const float edge = engine::Screen::width * 0.5f * (1.0f + c.side * 0.9f);
+    EXPECT_NEAR(at.x, edge, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UIArrowCases,
+    ::testing::Values(ArrowCase{"InView", {0, 0, 10}, false, 0}, ArrowCase{"NoTarget", {0, 0, 0}, false, 0},
+                      ArrowCase{"FarRight", {100, 0, 10}, true, +1}, ArrowCase{"FarLeft", {-100, 0, 10}, true, -1},
+                      // Behind the camera the projection flips sides; the arrow still points right.
+                      ArrowCase{"BehindRight", {5, 0, -10}, true, +1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UIArrowTest, TheTargetLivesInTheLevelCacheAndClearingItHidesTheArrow) {
+    UIArrow* arrow = MakeArrow();
+    LevelCache* cache = Profile::instance().levelCache();
+    cache->arrowTargetX = 100;
+    cache->arrowTargetZ = 10;
+    Frames();
+    EXPECT_TRUE(arrow->IsShown());
+    UIArrow::ClearTarget();
+    Frames();
+    EXPECT_FALSE(arrow->IsShown());
+    EXPECT_EQ(cache->arrowTargetX, 0.0f);
+    UIArrow::SetTarget({100, 0, 10});
+    gm = engine::GameObject::Create("Game")->AddComponent<GameManager>();
+    Frames();
+    gm->SetState(EGameState::Victory);
+    Frames();
+    EXPECT_FALSE(arrow->IsShown());
+}
+
+TEST_F(UIArrowTest, TheWorldMarkerTakesElectricColoursOnlyOnElectricLevels) {
+    for (bool electric : {false, true}) {
+        engine::GameObject* lv = engine::GameObject::Create("Level");
+        lv->SetActive(false);
+        lv->AddComponent<Level>()->useElectricPower = electric;
+        lv->SetActive(true);
+        engine::GameObject* go = engine::GameObject::Create("Marker");
+        go->SetActive(false);
+        auto* m = go->AddComponent<Arrow>();
+        m->arrowRenderer = go->AddComponent<engine::Renderer>();
+        m->arrowRenderer->SetColor(engine::Color::white);
+        m->baseCircle = engine::GameObject::Create("Base")->AddComponent<engine::Renderer>();
+        m->colorElectricArrow = engine::Color(0, 1, 1, 1);
+        m->colorElectricBase = engine::Color(0, 0, 1, 1);
+        go->SetActive(true);
+        Frames();
+        EXPECT_EQ(m->arrowRenderer->color(), electric ? m->colorElectricArrow : engine::Color::white);
+        EXPECT_EQ(m->baseCircle->color(), electric ? m->colorElectricBase : engine::Color::white);
+        engine::Object::Destroy(lv);
+        engine::Object::Destroy(go);
+        Frames();
+    }
+}
+
+class UIAnnouncementsTest : public fixtures::HudFixture {
+protected:
+    UIAnnouncements* MakeAnnouncements(int pool = 150) {
+        engine::GameObject* canvas = engine::GameObject::Create("Canvas");
+        canvas->AddComponent<engine::Canvas>();
+        canvas->AddComponent<engine::RectTransform>();
+        auto child = [&](const char* name, engine::GameObject* parent) {
+            engine::GameObject* go = engine::GameObject::Create(name);
+            go->transform().SetParent(&parent->transform(), false);
+            go->AddComponent<engine::RectTransform>();
+            return go;
+        };
+        engine::GameObject* root = child("Announcements", canvas);
+        root->SetActive(false);
+        engine::GameObject* slotGo = child("Slot", root);
+        slotGo->SetActive(false);
+        auto* s = slotGo->AddComponent<UISlotAnnounce>();
+        s->rect = slotGo->GetComponent<engine::RectTransform>();
+        s->textMessage = child("Label", child("Back", slotGo))->AddComponent<engine::Text>();
+        engine::GameObject* iconGo = child("Icon", root);
+        iconGo->SetActive(false);
+        auto* icon = iconGo->AddComponent<UIPickupMoney>();
+        icon->rect = iconGo->GetComponent<engine::RectTransform>();
+        auto* a = root->AddComponent<UIAnnouncements>();
+        a->slot = s;
+        a->pickupMoney = icon;
+        a->content = &child("Content", root)->transform();
+        a->moneyParent = child("Cash", root)->GetComponent<engine::RectTransform>();
+        a->maxPoolCount = pool;
+        root->SetActive(true);
+        return a;
+    }
+    int Flying(const UIAnnouncements& a) {
+        int n = 0;
+        for (engine::Transform* t : a.moneyParent->transform().children()) n += t->gameObject().activeSelf() ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(UIAnnouncementsTest, CollectionsWithinTwoSecondsAddUpInOnePopUp) {
+    for (bool doubled : {false, true}) {
+        SCOPED_TRACE(doubled);
+        MakeHud();
+        if (doubled) hud->GrantDoubleCoin();
+        UIAnnouncements* a = MakeAnnouncements(0);
+        HudFeedback::MoneyAnnouncement(10);
+        Frames(30);
+        UISlotAnnounce* first = a->currentAnnouncement.get();
+        ASSERT_NE(first, nullptr);
+        const engine::Vector2 start = first->originPosition;
+        EXPECT_GT(first->rect->anchoredPosition.y, start.y);
+        Seconds(1.0f);
+        HudFeedback::MoneyAnnouncement(15);
+        EXPECT_EQ(a->currentAnnouncement.get(), first);
+        EXPECT_EQ(first->rect->anchoredPosition.y, start.y);
+        Frames();
+        EXPECT_EQ(first->textMessage->text, doubled ? "+50" : "+25");
+        // Removed two seconds after the last collection, not the first.
+        Seconds(1.5f);
+        EXPECT_TRUE(a->currentAnnouncement);
+        Seconds(0.7f);
+        EXPECT_FALSE(a->currentAnnouncement);
+        engine::Object::Destroy(&a->gameObject());
+        engine::Object::Destroy(&hud->gameObject());
+        Frames();
+        UIGame::SetNextChanllengeTime(now);
+    }
+}
+
+TEST_F(UIAnnouncementsTest, IconsComeFromAFixedPoolAndFlyBackIntoIt) {
+    engine::GameObject::Create("Camera")->AddComponent<engine::Camera>();
+    UIAnnouncements* a = MakeAnnouncements();
+    EXPECT_EQ(a->objectPool.size(), 150u);
+    for (int i = 0; i < 151; ++i) HudFeedback::PickupIcon({0, 0, 10});
+    EXPECT_EQ(Flying(*a), 150);
+    EXPECT_TRUE(a->objectPool.empty());
+    // Each one reaches the cash display and is pooled again; none is created on the way.
+    Seconds(10.0f);
+    EXPECT_EQ(Flying(*a), 0);
+    EXPECT_EQ(a->objectPool.size(), 150u);
+    EXPECT_EQ(a->moneyParent->transform().children().size(), 150u);
+}
+
+TEST_F(UIAnnouncementsTest, ALaterNotificationTakesTheTextButTheFirstStillHidesThePanel) {
+    engine::RecordingHapticsSink haptics;
+    Profile::instance().settings.useVibrations = true;
+    engine::GameObject* go = engine::GameObject::Create("Notifications");
+    auto* n = go->AddComponent<UINotifications>();
+    n->panel = engine::GameObject::Create("Panel");
+    n->textMessage = n->panel->AddComponent<engine::Text>();
+    n->Open("first", 4);
+    Seconds(2.0f);
+    n->Open("second", 4);
+    EXPECT_EQ(n->textMessage->text, "second");
+    Seconds(2.1f);
+    EXPECT_FALSE(n->panel->activeSelf());
+    EXPECT_EQ(haptics.played, (std::vector<engine::HapticType>{engine::HapticType::Success, engine::HapticType::Success}));
+}
+
+}  // namespace
+}  // namespace game
