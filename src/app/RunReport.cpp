@@ -49,6 +49,8 @@ engine::Json GameSummary() {
     engine::Json staff = engine::Json::object();
     game::GameManager* gm = game::GameManager::singleton.get();
     staff["assistants"] = gm ? gm->GetAssistantsCount() : 0;
+    game::LevelCache* cache = game::Profile::HasInstance() ? game::Profile::instance().levelCache() : nullptr;
+    staff["hired"] = cache ? static_cast<int>(cache->peopleList.size()) : 0;
     staff["fillUps"] = game::StaffWork::fillUps;
     staff["barrels"] = game::StaffWork::barrels;
     staff["longestIdleWhileCarWaits"] = game::StaffWork::longestIdleWhileCarWaits;

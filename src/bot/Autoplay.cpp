@@ -171,6 +171,8 @@ void Autoplay::PreUpdate() {
     if (!Player::singleton->GetCurrentPistol() && PayBuildSpot()) return;
     if (HaulBarrels(*gm)) return;
     if (EmptyBanks(false)) return;
+    if (!Player::singleton->GetCurrentPistol() && shopping_.Step(goal_, [this](const Vector3& at, float within) { Steer(at, within); }))
+        return;
     if (ServeVehicles(*gm)) return;
     if (EmptyBanks(true)) return;
     goal_ = "idle";

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "bot/UpgradeShopping.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/math/Vector3.h"
@@ -48,6 +49,7 @@ private:
     static constexpr int lowOil = 100;  // about three regular fill-ups or two diesel ones
 
     engine::World* world_;
+    UpgradeShopping shopping_;
     std::string goal_ = "start";
     int frame_ = 0;
     bool tapped_ = false;

@@ -1,0 +1,31 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/math/Vector3.h"
+
+namespace game {
+
+class UIPanelWindow;
+class UISlotUpgrade;
+
+// The bot's shopping: hires staff and buys level-wide upgrades it can well afford, by
+// walking onto the window's pad and pressing the slot's button like a person would.
+class UpgradeShopping {
+public:
+    using SteerFn = std::function<void(const engine::Vector3& target, float arriveWithin)>;
+
+    // True while it is busy (walking to a pad or buying); `goal` says what it does.
+    bool Step(std::string& goal, const SteerFn& steer);
+
+    // A purchase is worth it while it costs at most this share of the player's dollars, so
+    // build spots stay in reach.
+    static constexpr int AffordFactor = 3;
+
+private:
+    // The slot of `window` to buy next: staff first, then the cheapest; null when none.
+    static UISlotUpgrade* Wanted(const UIPanelWindow& window);
+    int restFrames_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,9 @@
+#include "ui/UIBarrelUpgrades.h"
+
+#include "platform/reflect/TypeRegistry.h"
+
+namespace game {
+
+FORECOURT_TYPE(UIBarrelUpgrades, UIPanelWindow) {}
+
+}  // namespace game
