@@ -1,6 +1,8 @@
 #include "ui/UIVictoryWindow.h"
 
+#include "monetization/VexorManager.h"
 #include "platform/reflect/TypeRegistry.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 
 namespace game {
@@ -13,6 +15,7 @@ void UIVictoryWindow::Awake() {
 void UIVictoryWindow::Open() {
     UIVictoryWindow* w = instance.get();
     if (w && w->panel) w->panel->SetActive(true);
+    if (VexorManager* ads = VexorManager::instance.get()) ads->OnShowMSG("load_msg");
 }
 
 bool UIVictoryWindow::IsOpen() {
@@ -20,7 +23,14 @@ bool UIVictoryWindow::IsOpen() {
     return w && w->panel && w->panel->activeInHierarchy();
 }
 
-void UIVictoryWindow::Continue() { engine::SceneManager::LoadScene("Main"); }
+void UIVictoryWindow::Continue() {
+    if (VexorManager* ads = VexorManager::instance.get()) {
+        ads->OnHideMSG("load_msg");
+        const engine::Scene* scene = engine::SceneManager::GetActiveScene();
+        ads->OnShowAdPlaqueNoOppo("activity_win", scene ? scene->buildIndex : -1);
+    }
+    engine::SceneManager::LoadScene("Main");
+}
 
 FORECOURT_TYPE(UIVictoryWindow, engine::Behaviour) {
     t.Field("panel", &UIVictoryWindow::panel);
