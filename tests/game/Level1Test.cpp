@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "game/ShippedGameFixture.h"
 #include "bot/Autoplay.h"
 #include "construction/BaseBuildArea.h"
 #include "construction/UIBuildPrice.h"
@@ -33,24 +34,9 @@ using namespace game;
 
 namespace {
 
-class Level1Test : public ::testing::Test {
+class Level1Test : public fixtures::ShippedGameFixture {
 protected:
-    void SetUp() override {
-        engine::Debug::SetEcho(false);
-        engine::Random::InitState(3);
-        Profile::earnedThisRun = 0;
-        std::string error;
-        ASSERT_TRUE(engine::SceneManager::SetContentRoot(FORECOURT_ASSETS_DIR, error)) << error;
-        engine::PlayerPrefs::SetBackend(std::make_unique<engine::MemoryPrefsBackend>());
-        ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate("Main"));
-    }
-    void TearDown() override {
-        Profile::Flush();
-        engine::PlayerPrefs::SetBackend(nullptr);
-        engine::Debug::SetEcho(true);
-    }
-    engine::World world;
-    engine::InputSystem input;
+    Level1Test() : ShippedGameFixture(3) {}
 };
 
 TEST_F(Level1Test, EachBotFillUpPaysAndDrawsExactlyItsArithmetic) {

@@ -2,6 +2,7 @@
 // it can well afford, and never spends more than a third of its dollars on one purchase.
 #include <gtest/gtest.h>
 
+#include "game/ShippedGameFixture.h"
 #include "bot/Autoplay.h"
 #include "construction/BaseBuildArea.h"
 #include "construction/UpgradeArea.h"
@@ -19,25 +20,9 @@
 namespace game {
 namespace {
 
-class UpgradeShoppingTest : public ::testing::Test {
+class UpgradeShoppingTest : public fixtures::ShippedGameFixture {
 protected:
-    void SetUp() override {
-        engine::Debug::SetEcho(false);
-        engine::Random::InitState(5);
-        engine::Sdk::Reset();
-        std::string error;
-        ASSERT_TRUE(engine::SceneManager::SetContentRoot(FORECOURT_ASSETS_DIR, error)) << error;
-        engine::PlayerPrefs::SetBackend(std::make_unique<engine::MemoryPrefsBackend>());
-        ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate("Main"));
-    }
-    void TearDown() override {
-        Profile::Flush();
-        engine::PlayerPrefs::SetBackend(nullptr);
-        engine::Sdk::Reset();
-        engine::Debug::SetEcho(true);
-    }
-    engine::World world;
-    engine::InputSystem input;
+    UpgradeShoppingTest() : ShippedGameFixture(5) {}
 };
 
 TEST_F(UpgradeShoppingTest, BotHiresAndUpgradesWithinAThirdOfItsDollars) {
