@@ -24,7 +24,15 @@ void StartTimeline() {
         Timeline().push_back(engine::Json::object({{"build", spot.GetUniqueId()}, {"cost", spot.cost}, {"second", engine::Time::timeAsDouble}}));
     };
     game::FinishBuildArea::onVictory = [](int level) {
-        Timeline().push_back(engine::Json::object({{"victory", level}, {"second", engine::Time::timeAsDouble}}));
+        engine::Json entry = engine::Json::object({{"victory", level}, {"second", engine::Time::timeAsDouble}});
+        // The level's shopping and staff work, before the next level takes over the report.
+        if (game::LevelCache* c = game::Profile::HasInstance() ? game::Profile::instance().levelCache() : nullptr) {
+            entry["upgrades"] = c->statistics.totalUpgrades;
+            entry["hired"] = static_cast<int>(c->peopleList.size());
+        }
+        entry["staffFillUps"] = game::StaffWork::fillUps;
+        entry["staffBarrels"] = game::StaffWork::barrels;
+        Timeline().push_back(std::move(entry));
     };
 }
 

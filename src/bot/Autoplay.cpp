@@ -156,6 +156,8 @@ void Autoplay::PreUpdate() {
         Release();
         return;
     }
+    // How much of the last two minutes or so went on barrels: the shopping hires for that.
+    haulShare_ += ((hauling_ ? 1.0f : 0.0f) - haulShare_) / (60.0f * 120.0f);
     if (AnswerRewardWindow()) {
         goal_ = "reward window";
         Release();
@@ -169,10 +171,12 @@ void Autoplay::PreUpdate() {
         return;
     }
     if (!Player::singleton->GetCurrentPistol() && PayBuildSpot()) return;
+    // A purchase is a short trip that takes chores off the bot: it goes before them, or the
+    // chores it would hand to staff keep it from ever getting to the pad.
+    if (!Player::singleton->GetCurrentPistol() && shopping_.Step(goal_, [this](const Vector3& at, float within) { Steer(at, within); }, haulShare_))
+        return;
     if (HaulBarrels(*gm)) return;
     if (EmptyBanks(false)) return;
-    if (!Player::singleton->GetCurrentPistol() && shopping_.Step(goal_, [this](const Vector3& at, float within) { Steer(at, within); }))
-        return;
     if (ServeVehicles(*gm)) return;
     if (EmptyBanks(true)) return;
     goal_ = "idle";

@@ -57,6 +57,7 @@ private:
     int padStepOffFrames_ = 0;
     int nozzleIdleFrames_ = 0;
     bool hauling_ = false;
+    float haulShare_ = 0.0f;
     bool dropping_ = false;
     engine::Ref<Container> target_;
     int victoryFrames_ = 0;
