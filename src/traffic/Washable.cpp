@@ -65,9 +65,9 @@ void Washable::Charge(Washer& washer) {
 }
 
 FORECOURT_TYPE(Washable, engine::Behaviour) {
-    t.Field("vehicle", &Washable::vehicle);
+    t.Field("vehicle", &Washable::vehicle).Doc("the car; its fill level is the wash progress");
     t.Field("cashAmountPerCharge", &Washable::cashAmountPerCharge).Doc("money flights per wash; 1 or more");
-    t.Field("vipCashMultiplier", &Washable::vipCashMultiplier);
+    t.Field("vipCashMultiplier", &Washable::vipCashMultiplier).Doc("a VIP pays the charge times this");
     t.Field("washingSpeed", &Washable::washingSpeed).Unit("fill units per physics step");
 }
 
