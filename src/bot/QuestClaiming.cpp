@@ -2,6 +2,8 @@
 
 #include "monetization/VexorManager.h"
 #include "platform/core/World.h"
+#include "platform/sdk/Sdk.h"
+#include "platform/sdk/SdkSession.h"
 #include "platform/ui/Button.h"
 #include "quests/Billboard.h"
 #include "quests/BillboardArea.h"
@@ -15,6 +17,9 @@ namespace game {
 namespace {
 
 constexpr int ReadFrames = 30;
+
+// A video on screen holds the bot as it holds a person.
+bool AdOnScreen() { return engine::Sdk::session().fullScreenBusy; }
 
 // Presses the button on `go` when it is on screen.
 bool Press(engine::GameObject* go) {
@@ -39,7 +44,7 @@ bool QuestClaiming::ClaimQuests(std::string& goal) {
         return true;
     }
     goal = "claim quest";
-    if (++readFrames_ < ReadFrames) return true;
+    if (AdOnScreen() || ++readFrames_ < ReadFrames) return true;
     readFrames_ = 0;
     if (window->content)
         for (engine::Transform* row : window->content->children()) {
@@ -55,7 +60,7 @@ bool QuestClaiming::TakeDeals(std::string& goal, const SteerFn& steer) {
     UIBillboardClient* window = UIBillboardClient::singleton.get();
     if (window && window->IsOpen()) {
         goal = "billboard offer";
-        if (++offerFrames_ < ReadFrames) return true;
+        if (AdOnScreen() || ++offerFrames_ < ReadFrames) return true;
         offerFrames_ = 0;
         // Take the offer when a video can pay for it; else page on and decline on the last page.
         if (Press(window->buttonTakeOffer ? &window->buttonTakeOffer->gameObject() : nullptr)) return true;
