@@ -136,6 +136,8 @@ std::optional<std::string> TranslationTable::FindWithSlots(const std::string& or
     size_t copied = 0;
     const std::string& translation = it->second;
     ForEachSlot(translation, [&](int n, size_t begin, size_t end) {
+        // A slot-like run inside a tag is no number of the text: it stays as written.
+        if (static_cast<size_t>(n) >= numbers.size()) return true;
         shown.append(translation, copied, begin - copied);
         shown += numbers[static_cast<size_t>(n)];
         copied = end;
