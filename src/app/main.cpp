@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
     // From here on a stop request ends the run with a save, even one that comes during start-up.
     app::CatchEndSignals();
     std::string assets = options.assetsDir.empty() ? std::string(FORECOURT_ASSETS_DIR) : options.assetsDir;
+    options.assetsDir = assets;
     {
         // The whole folder is checked before anything of it runs; every problem is listed.
         std::vector<std::string> problems;
