@@ -24,6 +24,7 @@ void PlugTargetArea::Start() {
             if (!socket) break;
             if (p) PlugInto(*p, *socket);
         }
+    onRestored.Invoke();
 }
 
 void PlugTargetArea::Load() {
@@ -86,6 +87,7 @@ FORECOURT_TYPE(PlugTargetArea, engine::Behaviour) {
     t.Field("locations", &PlugTargetArea::locations);
     t.Field("arrow", &PlugTargetArea::arrow);
     t.Field("onCompletion", &PlugTargetArea::onCompletion);
+    t.Field("onRestored", &PlugTargetArea::onRestored);
     t.Field("area", &PlugTargetArea::area);
 }
 

@@ -20,6 +20,9 @@ public:
     std::vector<engine::Ref<engine::Transform>> locations;  // free sockets
     engine::Ref<engine::GameObject> arrow;
     engine::Event<> onCompletion;
+    // A solved task loaded from the save raises this instead, so that what the completion
+    // revealed shows again without the first-time guidance.
+    engine::Event<> onRestored;
     engine::Ref<PlugArea> area;
     bool isSolved = false;
 

@@ -52,8 +52,9 @@ protected:
             source->plugs.push_back(p);
             target->locations.push_back(&Child(dst, "Socket", Vector3(i * 0.5f, 0.5f, 0))->transform());
         }
-        completions = 0;
+        completions = restores = 0;
         target->onCompletion.AddListener([this] { ++completions; });
+        target->onRestored.AddListener([this] { ++restores; });
         level->database->entities.push_back({dst, "L2.Cables"});
         src->SetActive(true);
         dst->SetActive(true);
@@ -81,6 +82,7 @@ protected:
     PlugArea* source = nullptr;
     PlugTargetArea* target = nullptr;
     int completions = 0;
+    int restores = 0;
 };
 
 TEST_F(PlugTest, ACarriedCableGoesBackToItsPlaceWhenThePlayerReturnsToTheSource) {
@@ -104,6 +106,7 @@ TEST_F(PlugTest, TheThirdCableSolvesTheTaskOnceAndSavesIt) {
         Lay();
         EXPECT_EQ(player->currentPlug.get(), nullptr);
         EXPECT_EQ(completions, i == 2 ? 1 : 0) << "after cable " << i + 1;
+        EXPECT_EQ(restores, 0);
         EXPECT_EQ(Saved(), i == 2 ? "1" : "0") << "after cable " << i + 1;
         EXPECT_EQ(source->plugs[i]->transform().parent(), nullptr) << "in its socket";
     }
@@ -129,6 +132,7 @@ TEST_F(PlugTest, ASolvedTaskReloadsWithEveryCableInItsSocketAndRaisesNothing) {
     Build();
     EXPECT_TRUE(target->isSolved);
     EXPECT_EQ(completions, 0);
+    EXPECT_EQ(restores, 1) << "what the completion revealed shows again";
     EXPECT_TRUE(target->locations.empty());
     for (const auto& p : source->plugs) {
         ASSERT_TRUE(p);
