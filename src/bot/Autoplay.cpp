@@ -169,7 +169,7 @@ void Autoplay::PreUpdate() {
         Steer(pile->transform().position(), 0.2f);
         return;
     }
-    if (CableLaying::Step(goal_, [this](const Vector3& at, float within) { Steer(at, within); })) return;
+    if (cables_.Step(goal_, [this](const Vector3& at, float within) { Steer(at, within); })) return;
     if (!Player::singleton->GetCurrentPistol() && PayBuildSpot()) return;
     if (HaulBarrels(*gm)) return;
     if (EmptyBanks(false)) return;

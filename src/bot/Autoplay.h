@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "bot/CableLaying.h"
 #include "bot/UpgradeShopping.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -50,6 +51,7 @@ private:
 
     engine::World* world_;
     UpgradeShopping shopping_;
+    CableLaying cables_;
     std::string goal_ = "start";
     int frame_ = 0;
     bool tapped_ = false;

@@ -13,7 +13,12 @@ public:
     using SteerFn = std::function<void(const engine::Vector3& target, float arriveWithin)>;
 
     // True while there is a cable to lay; `goal` says what it does.
-    static bool Step(std::string& goal, const SteerFn& steer);
+    bool Step(std::string& goal, const SteerFn& steer);
+
+private:
+    // Standing in the reel's trigger from before takes nothing: step out and in again.
+    int atReelFrames_ = 0;
+    int stepOutFrames_ = 0;
 };
 
 }  // namespace game
