@@ -269,7 +269,7 @@ void GameManager::DeleteAssistants(EUpgradeType type) {
 
 FORECOURT_TYPE(GameManager, engine::Behaviour) {
     t.Field("paths", &GameManager::paths);
-    t.Field("washerPaths", &GameManager::washerPaths);
+    t.Field("washerPaths", &GameManager::washerPaths).Doc("car-wash lanes; new washable cars take the first free one");
     t.Field("cameraTravelManager", &GameManager::cameraTravelManager);
     t.Field("barrel", &GameManager::barrel);
     t.Field("tipMoney", &GameManager::tipMoney);

@@ -56,7 +56,7 @@ void Vehicle::FixedUpdate() {
 
 FORECOURT_TYPE(Vehicle, BaseVehicle) {
     t.Field("frontSensor", &Vehicle::frontSensor);
-    t.Field("washable", &Vehicle::washable);
+    t.Field("washable", &Vehicle::washable).Doc("its wash behaviour; found on the car itself when not set");
     t.Field("canWash", &Vehicle::canWash);
 }
 

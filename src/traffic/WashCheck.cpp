@@ -54,7 +54,10 @@ void CheckTemplates(const std::string& file, const Level& level, std::vector<std
         anyWashable = true;
         if (!(w->washingSpeed > 0.0f))
             errors.push_back(where + ": Washable.washingSpeed: must be above 0, or the car never leaves the wash");
-        if (w->cashAmountPerCharge < 1) errors.push_back(where + ": Washable.cashAmountPerCharge: must be 1 or more");
+        if (w->cashAmountPerCharge < 1 || w->cashAmountPerCharge > 100)
+            errors.push_back(where + ": Washable.cashAmountPerCharge: must be 1 to 100 (each is a bill in the air)");
+        if (w->vipCashMultiplier < 1 || w->vipCashMultiplier > 100)
+            errors.push_back(where + ": Washable.vipCashMultiplier: must be 1 to 100");
     }
     if (!anyWashable) errors.push_back(at + ": no template can be washed, so the wash lanes never get a car");
 }

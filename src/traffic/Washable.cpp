@@ -1,5 +1,7 @@
 #include "traffic/Washable.h"
 
+#include <algorithm>
+
 #include "core/GameManager.h"
 #include "economy/Bank.h"
 #include "platform/reflect/Instantiate.h"
@@ -38,10 +40,10 @@ std::vector<int> Washable::SplitCharge(int charge, int flights, int multiplier) 
     if (charge <= 0 || flights <= 0 || multiplier <= 0) return out;
     const int part = charge / flights;
     const int rest = charge % flights;
-    for (int i = 0; i < flights; ++i) {
-        const int amount = (part + (i < rest ? 1 : 0)) * multiplier;
-        if (amount > 0) out.push_back(amount);
-    }
+    // With fewer dollars than flights only the first `charge` flights carry anything.
+    const int count = std::min(flights, charge);
+    out.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) out.push_back((part + (i < rest ? 1 : 0)) * multiplier);
     return out;
 }
 
@@ -65,9 +67,9 @@ void Washable::Charge(Washer& washer) {
 }
 
 FORECOURT_TYPE(Washable, engine::Behaviour) {
-    t.Field("vehicle", &Washable::vehicle);
-    t.Field("cashAmountPerCharge", &Washable::cashAmountPerCharge).Doc("money flights per wash; 1 or more");
-    t.Field("vipCashMultiplier", &Washable::vipCashMultiplier);
+    t.Field("vehicle", &Washable::vehicle).Doc("the car; its fill level is the wash progress");
+    t.Field("cashAmountPerCharge", &Washable::cashAmountPerCharge).Doc("money flights per wash; 1 to 100");
+    t.Field("vipCashMultiplier", &Washable::vipCashMultiplier).Doc("a VIP pays the charge times this");
     t.Field("washingSpeed", &Washable::washingSpeed).Unit("fill units per physics step");
 }
 

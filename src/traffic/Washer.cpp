@@ -31,10 +31,10 @@ bool Washer::IsActive() {
 
 FORECOURT_TYPE(Washer, engine::Behaviour) {
     t.Method("Activate", &Washer::Activate);
-    t.Field("animator", &Washer::animator);
-    t.Field("water", &Washer::water);
-    t.Field("bank", &Washer::bank);
-    t.Field("brushes", &Washer::brushes);
+    t.Field("animator", &Washer::animator).Doc("runs only while a car is inside; its bool isWashing follows");
+    t.Field("water", &Washer::water).Doc("shown exactly while a car is inside");
+    t.Field("bank", &Washer::bank).Doc("washed cars pay its charge amount here");
+    t.Field("brushes", &Washer::brushes).Doc("turned about their own vertical while a car is inside");
     t.Field("brushTurningSpeed", &Washer::brushTurningSpeed).Unit("degrees/s");
 }
 

@@ -28,9 +28,9 @@ void WasherVehicleLocation::OnTriggerExit(engine::Collider& other) {
 }
 
 FORECOURT_TYPE(WasherVehicleLocation, engine::Behaviour) {
-    t.Field("renderer", &WasherVehicleLocation::renderer);
+    t.Field("renderer", &WasherVehicleLocation::renderer).Doc("marker for level makers; hidden in play");
     t.Field("collider", &WasherVehicleLocation::collider);
-    t.Field("washer", &WasherVehicleLocation::washer);
+    t.Field("washer", &WasherVehicleLocation::washer).Doc("the wash a car whose centre enters this trigger stops in");
 }
 
 }  // namespace game

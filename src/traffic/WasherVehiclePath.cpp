@@ -12,8 +12,8 @@ bool WasherVehiclePath::IsAvailable() const {
 }
 
 FORECOURT_TYPE(WasherVehiclePath, BaseVehiclePath) {
-    t.Field("washer", &WasherVehiclePath::washer);
-    t.Field("vehicleLocation", &WasherVehiclePath::vehicleLocation);
+    t.Field("washer", &WasherVehiclePath::washer).Doc("the wash the lane runs through");
+    t.Field("vehicleLocation", &WasherVehiclePath::vehicleLocation).Doc("its wash spot; the lane takes new cars while no car stands there");
 }
 
 }  // namespace game

@@ -113,6 +113,10 @@ TEST(ContentCheckTest, EachBrokenFolderGivesItsOneLine) {
           {"prefabs/Car.json", kWashCar}, {"prefabs/Plain.json", R"({"name": "Plain", "components": [{"type": "Vehicle"}]})"}},
          "scenes/Level 1.json: Level: Level.vehicles[1]: 'Plain' may go to the wash (canWash) but has no Washable, so it "
          "would drive through unwashed"},
+        {"car that would never leave the wash",
+         {{"scenes/Main.json", kMain}, {"scenes/Level 1.json", WashScene(true)},
+          {"prefabs/Car.json", R"({"name": "Car", "components": [{"type": "Vehicle"}, {"type": "Washable", "washingSpeed": 0}]})"}},
+         "scenes/Level 1.json: Level: Level.vehicles[0]: Washable.washingSpeed: must be above 0, or the car never leaves the wash"},
     };
     for (const BrokenCase& c : cases) {
         SCOPED_TRACE(c.name);
