@@ -163,6 +163,10 @@ void Autoplay::PreUpdate() {
         return;
     }
     windowFrames_ = 0;
+    if (quests_.ClaimQuests(goal_)) {
+        Release();
+        return;
+    }
     for (MoneyPile* pile : world_->FindObjectsOfType<MoneyPile>()) {
         if (pile->isPickedUp) continue;
         goal_ = "money pile";
@@ -174,6 +178,8 @@ void Autoplay::PreUpdate() {
     if (HaulBarrels(*gm)) return;
     if (EmptyBanks(false)) return;
     if (!Player::singleton->GetCurrentPistol() && shopping_.Step(goal_, [this](const Vector3& at, float within) { Steer(at, within); }))
+        return;
+    if (!Player::singleton->GetCurrentPistol() && quests_.TakeDeals(goal_, [this](const Vector3& at, float within) { Steer(at, within); }))
         return;
     if (ServeVehicles(*gm)) return;
     if (EmptyBanks(true)) return;
