@@ -7,6 +7,9 @@
 #include "platform/core/Time.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
+#include "quests/Billboard.h"
+#include "quests/QuestManager.h"
+#include "quests/UISlotQuest.h"
 #include "staff/StaffWork.h"
 
 namespace app {
@@ -16,10 +19,30 @@ engine::Json& Timeline() {
     static engine::Json timeline = engine::Json::array();
     return timeline;
 }
+// Quests and billboard deals of this run, on every level.
+struct QuestTally {
+    int claimed = 0, dollars = 0, rotations = 0, campaigns = 0;
+    engine::Json log = engine::Json::array();  // each set, claim and campaign with its game second
+    void Add(engine::Json entry) {
+        if (log.size() < 1000) log.push_back(std::move(entry));  // a very long run keeps its first ones
+    }
+};
+QuestTally& Quests() {
+    static QuestTally tally;
+    return tally;
+}
+struct StaffWorkSoFar {
+    int fillUps = 0, barrels = 0;
+};
+StaffWorkSoFar& StaffAtLastWin() {
+    static StaffWorkSoFar work;
+    return work;
+}
 }  // namespace
 
 void StartTimeline() {
     Timeline() = engine::Json::array();
+    StaffAtLastWin() = {};
     game::BaseBuildArea::onPurchased = [](const game::BaseBuildArea& spot) {
         Timeline().push_back(engine::Json::object({{"build", spot.GetUniqueId()}, {"cost", spot.cost}, {"second", engine::Time::timeAsDouble}}));
     };
@@ -30,9 +53,29 @@ void StartTimeline() {
             entry["upgrades"] = c->statistics.totalUpgrades;
             entry["hired"] = static_cast<int>(c->peopleList.size());
         }
-        entry["staffFillUps"] = game::StaffWork::fillUps;
-        entry["staffBarrels"] = game::StaffWork::barrels;
+        // The staff's work since the previous win.
+        StaffWorkSoFar& before = StaffAtLastWin();
+        entry["staffFillUps"] = game::StaffWork::fillUps - before.fillUps;
+        entry["staffBarrels"] = game::StaffWork::barrels - before.barrels;
+        before = {game::StaffWork::fillUps, game::StaffWork::barrels};
         Timeline().push_back(std::move(entry));
+    };
+    Quests() = QuestTally{};
+    game::QuestManager::onRotated = [](int batchId) {
+        ++Quests().rotations;
+        Quests().Add(engine::Json::object({{"questBatch", batchId}, {"second", engine::Time::timeAsDouble}}));
+    };
+    game::UISlotQuest::onClaimed = [](const game::QuestItem& q, int reward) {
+        ++Quests().claimed;
+        Quests().dollars += reward;
+        const std::string* type = EnumTableOf(static_cast<game::EQuestType*>(nullptr)).NameOf(static_cast<int>(q.type));
+        Quests().Add(engine::Json::object({{"questClaimed", type ? *type : std::to_string(static_cast<int>(q.type))},
+                                                   {"reward", reward},
+                                                   {"second", engine::Time::timeAsDouble}}));
+    };
+    game::Billboard::onCampaignStarted = [](const game::BillboardCompanyItem& offer) {
+        ++Quests().campaigns;
+        Quests().Add(engine::Json::object({{"campaign", offer.name}, {"price", offer.dollarAmount}, {"second", engine::Time::timeAsDouble}}));
     };
 }
 
@@ -68,6 +111,8 @@ engine::Json GameSummary() {
     if (game::Profile::HasInstance())
         for (const game::LevelCache& c : game::Profile::instance().levelCacheItems) served += c.statistics.vehiclesFilledUp;
     game["vehiclesServed"] = served;
+    game["quests"] = engine::Json::object({{"claimed", Quests().claimed}, {"rewards", Quests().dollars}, {"sets", Quests().rotations},
+                                           {"billboardCampaigns", Quests().campaigns}, {"log", Quests().log}});
     game["timeline"] = Timeline();
     return game;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bot/CableLaying.h"
 #include "construction/BaseBuildArea.h"
 #include "core/GameManager.h"
 #include "economy/BankPickupSensor.h"
@@ -164,12 +165,17 @@ void Autoplay::PreUpdate() {
         return;
     }
     windowFrames_ = 0;
+    if (quests_.ClaimQuests(goal_)) {
+        Release();
+        return;
+    }
     for (MoneyPile* pile : world_->FindObjectsOfType<MoneyPile>()) {
         if (pile->isPickedUp) continue;
         goal_ = "money pile";
         Steer(pile->transform().position(), 0.2f);
         return;
     }
+    if (cables_.Step(goal_, [this](const Vector3& at, float within) { Steer(at, within); })) return;
     if (!Player::singleton->GetCurrentPistol() && PayBuildSpot()) return;
     // A purchase is a short trip that takes chores off the bot: it goes before them, or the
     // chores it would hand to staff keep it from ever getting to the pad.
@@ -177,6 +183,8 @@ void Autoplay::PreUpdate() {
         return;
     if (HaulBarrels(*gm)) return;
     if (EmptyBanks(false)) return;
+    if (!Player::singleton->GetCurrentPistol() && quests_.TakeDeals(goal_, [this](const Vector3& at, float within) { Steer(at, within); }))
+        return;
     if (ServeVehicles(*gm)) return;
     if (EmptyBanks(true)) return;
     goal_ = "idle";

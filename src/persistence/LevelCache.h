@@ -45,6 +45,14 @@ struct QuestItem {
     std::string name;
     int dollarReward = 0;
     int targetAmount = 0;
+
+    // `name` with every "{amount}" replaced by the target.
+    std::string GetName() const;
+    // The counter this quest follows, in the current level's cache.
+    int GetCurrentAmount() const;
+    // Progress as "7/20", never above the target.
+    std::string GetProgress() const;
+    bool IsClaimable() const { return GetCurrentAmount() >= targetAmount; }
 };
 
 struct LevelQuests {
@@ -106,6 +114,13 @@ public:
     // The save object of `key`, created on first use. An empty key is a level-data fault:
     // it is logged as "Empty cache key!" and answered with a scratch object that is not kept.
     SaveObject& GetOrSet(const std::string& key);
+
+    // Where the guidance arrow points; (0, 0, 0) clears it.
+    void SetArrowTarget(float x, float y, float z) {
+        arrowTargetX = x;
+        arrowTargetY = y;
+        arrowTargetZ = z;
+    }
 
     bool AddUpgrade(EUpgradeType type);
     void RemoveUpgrade(EUpgradeType type);
