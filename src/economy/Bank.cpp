@@ -136,10 +136,16 @@ void Bank::SpawnMoneyInBackground() {
 }
 
 void Bank::PayInBills(engine::Behaviour& payer, Bank& bank, int bills, std::function<bool(Vector3&)> origin) {
-    if (bills <= 0 || bank.IsFull()) return;
+    if (bills <= 0) return;
     const float perBill = static_cast<float>(bank.GetChargeAmount() / bills);
-    for (int i = 0; i < bills; ++i)
-        payer.StartCoroutine(PayBill(0.1f * static_cast<float>(i), engine::Ref<Bank>(&bank), perBill, origin));
+    PayInBills(payer, bank, std::vector<float>(static_cast<size_t>(bills), perBill), std::move(origin));
+}
+
+void Bank::PayInBills(engine::Behaviour& payer, Bank& bank, const std::vector<float>& amounts,
+                      std::function<bool(Vector3&)> origin) {
+    if (bank.IsFull()) return;
+    for (size_t i = 0; i < amounts.size(); ++i)
+        payer.StartCoroutine(PayBill(0.1f * static_cast<float>(i), engine::Ref<Bank>(&bank), amounts[i], origin));
 }
 
 int Bank::PickupIconCount(float amount) {
