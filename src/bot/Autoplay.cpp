@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bot/CableLaying.h"
 #include "construction/BaseBuildArea.h"
 #include "core/GameManager.h"
 #include "economy/BankPickupSensor.h"
@@ -172,6 +173,7 @@ void Autoplay::PreUpdate() {
         Steer(pile->transform().position(), 0.2f);
         return;
     }
+    if (cables_.Step(goal_, [this](const Vector3& at, float within) { Steer(at, within); })) return;
     if (!Player::singleton->GetCurrentPistol() && PayBuildSpot()) return;
     if (HaulBarrels(*gm)) return;
     if (EmptyBanks(false)) return;

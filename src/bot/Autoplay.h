@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "bot/CableLaying.h"
 #include "bot/QuestClaiming.h"
 #include "bot/UpgradeShopping.h"
 #include "platform/core/GameObject.h"
@@ -51,6 +52,7 @@ private:
 
     engine::World* world_;
     UpgradeShopping shopping_;
+    CableLaying cables_;
     QuestClaiming quests_;
     std::string goal_ = "start";
     int frame_ = 0;
