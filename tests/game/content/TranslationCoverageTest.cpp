@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -18,6 +20,23 @@ bool HasHan(const std::string& s) {
         if (b(i) >= 0xE4 && b(i) <= 0xE9 && (b(i + 1) & 0xC0) == 0x80 && (b(i + 2) & 0xC0) == 0x80) return true;
     }
     return false;
+}
+
+// What a text of level data becomes on screen: its named placeholders ("{amount}") are
+// filled with numbers.
+std::string AsShown(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const size_t close = s[i] == '{' ? s.find('}', i) : std::string::npos;
+        if (close != std::string::npos && close > i + 1 &&
+            std::all_of(s.begin() + i + 1, s.begin() + close, [](char c) { return std::isalpha(static_cast<unsigned char>(c)); })) {
+            out += "7";
+            i = close;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
 }
 
 // Every original text the shipped content shows has an English entry.
@@ -39,12 +58,14 @@ TEST(ShippedTranslationTest, TheEnglishTableCoversTheShippedTexts) {
                 todo.pop_back();
                 if (j->is_structured())
                     for (const auto& item : *j) todo.push_back(&item);
-                else if (j->is_string() && HasHan(j->get<std::string>()) && !table.Find(j->get<std::string>()))
+                else if (j->is_string() && HasHan(j->get<std::string>()) && !table.Find(AsShown(j->get<std::string>())))
                     missing.insert(j->get<std::string>() + " (" + entry.path().filename().string() + ")");
             }
         }
     }
-    EXPECT_TRUE(missing.empty()) << "no entry in lang/en.json for: " << ::testing::PrintToString(missing);
+    std::string list;
+    for (const std::string& m : missing) list += "\n  " + m;
+    EXPECT_TRUE(missing.empty()) << "no entry in lang/en.json for:" << list;
 }
 
 }  // namespace
