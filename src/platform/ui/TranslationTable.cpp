@@ -35,7 +35,9 @@ std::string WithSlots(const std::string& text, std::vector<std::string>& numbers
         while (end < text.size() &&
                (IsDigit(text[end]) || ((text[end] == '.' || text[end] == ',') && end + 1 < text.size() && IsDigit(text[end + 1]))))
             ++end;
-        out += "{" + std::to_string(numbers.size()) + "}";
+        out += '{';
+        out += std::to_string(numbers.size());
+        out += '}';
         numbers.push_back(text.substr(i, end - i));
         i = end;
     }

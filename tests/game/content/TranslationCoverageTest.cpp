@@ -39,12 +39,40 @@ std::string AsShown(const std::string& s) {
     return out;
 }
 
-// Every original text the shipped content shows has an English entry.
+// Top-level keys that appear more than once: the reader keeps the last, which hides a merge slip.
+struct DuplicateKeys : nlohmann::json_sax<engine::Json> {
+    int depth = 0;
+    std::set<std::string> seen, twice;
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return ++depth, true; }
+    bool end_object() override { return --depth, true; }
+    bool start_array(std::size_t) override { return ++depth, true; }
+    bool end_array() override { return --depth, true; }
+    bool key(string_t& k) override {
+        if (depth == 1 && !seen.insert(k).second) twice.insert(k);
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+};
+
+// Every original text the shipped content shows has an English entry, and only one.
 TEST(ShippedTranslationTest, TheEnglishTableCoversTheShippedTexts) {
     const std::filesystem::path assets = FORECOURT_ASSETS_DIR;
     engine::TranslationTable table;
     std::string problem;
     ASSERT_TRUE(engine::TranslationTable::Load((assets / "lang/en.json").string(), "lang/en.json", table, problem)) << problem;
+    std::string raw;
+    ASSERT_TRUE(engine::ReadRegularFile((assets / "lang/en.json").string(), raw, problem)) << problem;
+    DuplicateKeys keys;
+    ASSERT_TRUE(engine::Json::sax_parse(raw, &keys));
+    for (const std::string& k : keys.twice) ADD_FAILURE() << "lang/en.json has '" << k << "' more than once";
+
     std::set<std::string> missing;
     for (const char* folder : {"scenes", "prefabs"}) {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(assets / folder)) {
