@@ -22,6 +22,7 @@
 #include "traffic/Helipad.h"
 #include "traffic/HelipadSector.h"
 #include "traffic/VehiclePath.h"
+#include "traffic/WasherVehiclePath.h"
 
 namespace game {
 
@@ -183,6 +184,13 @@ void GameManager::QueuePathsForVip() {
     }
 }
 
+std::vector<WasherVehiclePath*> GameManager::GetAvailableWasherPaths() const {
+    std::vector<WasherVehiclePath*> out;
+    for (const auto& p : washerPaths)
+        if (p && p->IsAvailable()) out.push_back(p.get());
+    return out;
+}
+
 Barrel* GameManager::GetReplaceableBarrel() const {
     for (const auto& b : barrels)
         if (b && !b->isReserved && !b->isActive) return b.get();
@@ -280,7 +288,8 @@ void GameManager::DeleteAssistants(EUpgradeType type) {
 
 FORECOURT_TYPE(GameManager, engine::Behaviour) {
     t.Field("paths", &GameManager::paths);
-    t.Field("helipadSectors", &GameManager::helipadSectors);
+    t.Field("helipadSectors", &GameManager::helipadSectors).Doc("helipad groups; the spawn rule and the staff look here for built pad pumps");
+    t.Field("washerPaths", &GameManager::washerPaths).Doc("car-wash lanes; new washable cars take the first free one");
     t.Field("cameraTravelManager", &GameManager::cameraTravelManager);
     t.Field("barrel", &GameManager::barrel);
     t.Field("tipMoney", &GameManager::tipMoney);

@@ -16,6 +16,7 @@ class Barrel;
 class CameraTravelManager;
 class Pump;
 class VehiclePath;
+class WasherVehiclePath;
 struct PeopleInfo;
 
 FORECOURT_ENUM(EGameState, Waiting = 0, InProgress = 1, Victory = 2, Failed = 3)
@@ -99,6 +100,9 @@ public:
     // Helipad sectors (level data).
     std::vector<engine::Ref<HelipadSector>> helipadSectors;
     std::vector<HelipadSector*> GetAvailableHelipadSectorsWithPumps() const;
+    // Car-wash lanes (level data); the free ones are those with no car at their wash spot.
+    std::vector<engine::Ref<WasherVehiclePath>> washerPaths;
+    std::vector<WasherVehiclePath*> GetAvailableWasherPaths() const;
 
     // The level's camera tours and barrel pile places; places add themselves and are
     // replaced when destroyed.

@@ -4,6 +4,8 @@
 #include "fuel/Pump.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "traffic/VehicleFrontSensor.h"
+#include "traffic/Washable.h"
+#include "traffic/Washer.h"
 
 namespace game {
 
@@ -35,6 +37,7 @@ void Vehicle::FixedUpdate() { FollowPath(); }
 
 FORECOURT_TYPE(Vehicle, BaseVehicle) {
     t.Field("frontSensor", &Vehicle::frontSensor);
+    t.Field("washable", &Vehicle::washable).Doc("its wash behaviour; found on the car itself when not set");
     t.Field("canWash", &Vehicle::canWash);
 }
 
