@@ -109,7 +109,7 @@ def chart(path, runs, levels):
     cv = Canvas(W, H)
     # Panel 1: the balance over game minutes, one line per seed, a dot at each victory.
     left, top, right, bottom = 110, 60, W - 40, 470
-    cv.text(left, 18, "DOLLARS OVER GAME TIME (BALANCE), ONE LINE PER SEED; DOTS = VICTORIES", scale=2)
+    cv.text(left, 18, "DOLLARS OVER GAME TIME, ONE LINE PER SEED, DOTS AT VICTORIES", scale=2)
     tmax = max(s["second"] for samples, _ in runs.values() for s in samples) or 1.0
     vmax = max(s["dollars"] for samples, _ in runs.values() for s in samples) or 1.0
     cv.rect(left, bottom, right, bottom + 2, (0, 0, 0))
@@ -177,7 +177,7 @@ def main():
                 builds.append({"seed": seed, "level": lv, "build": ev["build"], "cost": ev["cost"],
                                "second": round(ev["second"], 1)})
         for lv, t0, t1 in spans:
-            victory = next((ev["second"] for ev in timeline if ev.get("victory") == lv and t0 - 1 <= ev["second"] <= t1 + 1), None)
+            victory = next((ev["second"] for ev in timeline if ev.get("victory") == lv and t0 - 1 <= ev["second"] <= t1 + 11), None)
             a, b = earned_at(samples, t0), earned_at(samples, t1)
             row = {"seed": seed, "level": lv, "start": round(t0, 1), "end": round(t1, 1),
                    "victory": round(victory, 1) if victory is not None else "",
@@ -187,7 +187,7 @@ def main():
         # Builds also get the seconds since the start of their level's stretch.
         for b in builds:
             if b["seed"] == seed:
-                span = next((s for s in spans if s[0] == b["level"] and s[1] - 1 <= b["second"] <= s[2] + 1), None)
+                span = next((s for s in spans if s[0] == b["level"] and s[1] - 1 <= b["second"] <= s[2] + 11), None)
                 b["sinceLevelStart"] = round(b["second"] - span[1], 1) if span else ""
     with open(os.path.join(folder, "builds.csv"), "w", newline="") as f:
         w = csv.DictWriter(f, ["seed", "level", "build", "cost", "second", "sinceLevelStart"])
