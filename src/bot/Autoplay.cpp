@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "bot/AircraftService.h"
+#include "bot/CableLaying.h"
 #include "construction/BaseBuildArea.h"
 #include "core/GameManager.h"
 #include "economy/BankPickupSensor.h"
@@ -163,16 +164,23 @@ void Autoplay::PreUpdate() {
         return;
     }
     windowFrames_ = 0;
+    if (quests_.ClaimQuests(goal_)) {
+        Release();
+        return;
+    }
     for (MoneyPile* pile : world_->FindObjectsOfType<MoneyPile>()) {
         if (pile->isPickedUp) continue;
         goal_ = "money pile";
         Steer(pile->transform().position(), 0.2f);
         return;
     }
+    if (cables_.Step(goal_, [this](const Vector3& at, float within) { Steer(at, within); })) return;
     if (!Player::singleton->GetCurrentPistol() && PayBuildSpot()) return;
     if (HaulBarrels(*gm)) return;
     if (EmptyBanks(false)) return;
     if (!Player::singleton->GetCurrentPistol() && shopping_.Step(goal_, [this](const Vector3& at, float within) { Steer(at, within); }))
+        return;
+    if (!Player::singleton->GetCurrentPistol() && quests_.TakeDeals(goal_, [this](const Vector3& at, float within) { Steer(at, within); }))
         return;
     if (ServeVehicles(*gm)) return;
     if (EmptyBanks(true)) return;

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "bot/CableLaying.h"
+#include "bot/QuestClaiming.h"
 #include "bot/UpgradeShopping.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -50,6 +52,8 @@ private:
 
     engine::World* world_;
     UpgradeShopping shopping_;
+    CableLaying cables_;
+    QuestClaiming quests_;
     std::string goal_ = "start";
     int frame_ = 0;
     bool tapped_ = false;
