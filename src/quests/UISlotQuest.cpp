@@ -41,7 +41,7 @@ bool UISlotQuest::ClaimItem(const QuestItem& item, int factor) {
     if (!cache || !item.IsClaimable() || !cache->quests.HasByType(item.type)) return false;
     std::vector<QuestItem>& active = cache->quests.active;
     active.erase(std::find_if(active.begin(), active.end(), [&](const QuestItem& q) { return q.type == item.type; }));
-    Profile::instance().AddDollars(item.dollarReward * factor);
+    Profile::instance().AddDollars(item.dollarReward * factor, EIncomeSource::Quest);
     if (onClaimed) onClaimed(item, item.dollarReward * factor);
     SoundManager::Play(&SoundManager::upgradeSound);
     Vibration::Success();
