@@ -30,6 +30,8 @@ Component* GameObject::Attach(std::unique_ptr<Component> c, uint8_t hookMask) {
     c->gameObject_ = this;
     Component* raw = c.get();
     components_.push_back(std::move(c));
+    World::current().Track(raw);
+    ++World::hierarchyChanges;
     if (auto* b = dynamic_cast<Behaviour*>(raw)) {
         b->hookMask_ = hookMask;
         if (activeInHierarchy_) b->HandleActivated();
@@ -69,6 +71,7 @@ void GameObject::RefreshActive() {
 
 void GameObject::SetScene(Scene* s) {
     if (scene_ == s) return;
+    ++World::hierarchyChanges;
     if (!transform_->parent()) {
         if (scene_) EraseLast(scene_->roots, this);
         if (s) s->roots.push_back(this);

@@ -185,6 +185,11 @@ bool BoxBox(const WorldShape& s, const WorldShape& o, Vector3& push, float& dept
 // Separating-axis test without the push: unnormalised axes scale both sides alike.
 bool BoxesTouch(const WorldShape& s, const WorldShape& o) {
     const Vector3 between = o.center - s.center;
+    // Two boxes along the world axes: every axis below reduces to these three comparisons,
+    // with the same numbers, so the answer is the same (finite values only: 0 * inf is not 0).
+    if (s.aligned && o.aligned && std::isfinite(between.x) && std::isfinite(between.y) && std::isfinite(between.z))
+        return !(std::fabs(between.x) > s.half.x + o.half.x) && !(std::fabs(between.y) > s.half.y + o.half.y) &&
+               !(std::fabs(between.z) > s.half.z + o.half.z);
     auto separated = [&](Vector3 axis) {
         float rs = 0.0f, ro = 0.0f;
         for (int k = 0; k < 3; ++k) {
@@ -294,6 +299,8 @@ WorldShape WorldShape::Box(Vector3 center, Vector3 halfExtents, Quaternion rotat
     s.axis[0] = {1 - 2 * (y * y + z * z), 2 * (x * y + w * z), 2 * (x * z - w * y)};
     s.axis[1] = {2 * (x * y - w * z), 1 - 2 * (x * x + z * z), 2 * (y * z + w * x)};
     s.axis[2] = {2 * (x * z + w * y), 2 * (y * z - w * x), 1 - 2 * (x * x + y * y)};
+    auto unit = [](const Vector3& v, int k) { return v.x == (k == 0 ? 1.0f : 0.0f) && v.y == (k == 1 ? 1.0f : 0.0f) && v.z == (k == 2 ? 1.0f : 0.0f); };
+    s.aligned = unit(s.axis[0], 0) && unit(s.axis[1], 1) && unit(s.axis[2], 2);
     s.a = s.b = center;
     return s;
 }
