@@ -65,6 +65,116 @@ TEST(PrimitiveMeshes, FillTheUnitShapesWithUnitNormals) {
     }
 }
 
+// Every triangle's corners with its area-weighted normal, and the mesh's extent.
+struct MeshFacts {
+    float lo[3] = {1e9f, 1e9f, 1e9f}, hi[3] = {-1e9f, -1e9f, -1e9f};
+    float upArea = 0;      // area of triangles whose geometric normal points up
+    int badNormals = 0;    // vertex normals not of unit length
+    int backwards = 0;     // triangles wound against their vertex normals
+    int unflat = 0;        // vertex normals off their triangle's face normal
+};
+MeshFacts Inspect(const MeshData& m) {
+    MeshFacts f;
+    for (size_t v = 0; v < m.vertexCount(); ++v) {
+        const float* p = &m.vertices[v * 6];
+        for (int k = 0; k < 3; ++k) f.lo[k] = std::min(f.lo[k], p[k]), f.hi[k] = std::max(f.hi[k], p[k]);
+        f.badNormals += std::fabs(std::sqrt(p[3] * p[3] + p[4] * p[4] + p[5] * p[5]) - 1.0f) > 1e-3f;
+    }
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        const float* a = &m.vertices[m.indices[t] * 6];
+        const float* b = &m.vertices[m.indices[t + 1] * 6];
+        const float* c = &m.vertices[m.indices[t + 2] * 6];
+        const float u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, w[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+        const float n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+        const float len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        if (len < 1e-7f) continue;
+        float facing = 0, worst = 1;
+        for (const float* p : {a, b, c}) {
+            const float d = (n[0] * p[3] + n[1] * p[4] + n[2] * p[5]) / len;
+            facing += d;
+            worst = std::min(worst, d);
+        }
+        f.backwards += facing < 0;
+        f.unflat += worst < 0.999f;
+        if (n[1] / len > 0.999f) f.upArea += len * 0.5f;
+    }
+    return f;
+}
+
+TEST(PrimitiveMeshes, ShapesStayInTheUnitCubeFacingOut) {
+    using engine::EPrimitiveMesh;
+    using engine::Vector2;
+    struct Case {
+        const char* name;
+        ShapeSpec spec;
+        float wantUpArea;  // of the flat top, < 0: not checked
+    };
+    auto spec = [](EPrimitiveMesh mesh, int segments = 0, bool flat = false) {
+        ShapeSpec s;
+        s.mesh = mesh, s.segments = segments, s.flat = flat;
+        return s;
+    };
+    ShapeSpec rounded = spec(EPrimitiveMesh::RoundedBox), stretched = rounded;
+    rounded.bevel = 0.25f;
+    stretched.aspect[0] = 4;  // four times as wide as high and deep: a narrower rim along x
+    ShapeSpec tank = spec(EPrimitiveMesh::Lathe, 12);
+    tank.profile = {{0.4f, -0.5f}, {0.5f, -0.4f}, {0.5f, 0.4f}, {0.0f, 0.5f}};
+    ShapeSpec ell = spec(EPrimitiveMesh::Extrusion, 0, true);  // concave, listed clockwise
+    ell.outline = {{-0.5f, -0.5f}, {-0.5f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {0.5f, 0.0f}, {0.5f, -0.5f}};
+    const Case cases[] = {
+        {"cylinder 8", spec(EPrimitiveMesh::Cylinder, 8), -1},
+        {"flat sphere 10", spec(EPrimitiveMesh::Sphere, 10, true), -1},
+        {"capsule 6", spec(EPrimitiveMesh::Capsule, 6), -1},
+        {"rounded box", rounded, 0.25f},
+        {"stretched rounded box", stretched, (1 - 2 * 0.15f / 4) * (1 - 0.3f)},
+        {"lathe", tank, -1},
+        {"ell extrusion", ell, 0.75f},
+    };
+    for (const Case& c : cases) {
+        const MeshData m = BuildShape(c.spec);
+        ASSERT_FALSE(m.indices.empty()) << c.name;
+        for (uint32_t idx : m.indices) ASSERT_LT(idx, m.vertexCount()) << c.name;
+        const MeshFacts f = Inspect(m);
+        for (int k = 0; k < 3; ++k) {
+            const float slack = k == 2 ? 0.07f : 1e-4f;  // few sides round off the z extent
+            EXPECT_NEAR(f.hi[k], 0.5f, slack) << c.name << " axis " << k;
+            EXPECT_NEAR(f.lo[k], -0.5f, slack) << c.name << " axis " << k;
+        }
+        EXPECT_EQ(f.badNormals, 0) << c.name;
+        EXPECT_EQ(f.backwards, 0) << c.name;
+        if (c.spec.flat) EXPECT_EQ(f.unflat, 0) << c.name;
+        if (c.wantUpArea >= 0) EXPECT_NEAR(f.upArea, c.wantUpArea, 0.01f) << c.name;
+    }
+}
+
+TEST(PrimitiveMeshes, BrokenOutlinesStillDrawAndSegmentsAreBounded) {
+    ShapeSpec line;
+    line.mesh = engine::EPrimitiveMesh::Extrusion;
+    line.outline = {{-0.5f, 0}, {0.5f, 0}, {0, 0}};  // no area
+    EXPECT_EQ(BuildShape(line).indices.size(), BuildPrimitive(engine::EPrimitiveMesh::Box).indices.size());
+    ShapeSpec coarse, fine;
+    coarse.mesh = fine.mesh = engine::EPrimitiveMesh::Cylinder;
+    coarse.segments = 1;
+    fine.segments = 100000;
+    EXPECT_EQ(BuildShape(coarse).indices.size(), 3u * 3 * 4);  // three sides: 2 per side, 1 per cap
+    EXPECT_EQ(BuildShape(fine).indices.size(), 64u * 3 * 4);
+}
+
+TEST(PrimitiveMeshes, SpecsThatDrawAlikeShareAHash) {
+    engine::Renderer r;
+    r.mesh = engine::EPrimitiveMesh::RoundedBox;
+    const float wide[3] = {2, 1, 1}, wider[3] = {4, 2, 2}, tall[3] = {1, 2, 1};
+    // A uniform bounce keeps the mesh; a different shape of box does not.
+    EXPECT_EQ(ShapeSpec::Of(r, wide).Hash(), ShapeSpec::Of(r, wider).Hash());
+    EXPECT_NE(ShapeSpec::Of(r, wide).Hash(), ShapeSpec::Of(r, tall).Hash());
+    r.mesh = engine::EPrimitiveMesh::Lathe;
+    r.profile.points = {{0.5f, -0.5f}, {0.2f, 0.5f}};
+    const uint64_t before = ShapeSpec::Of(r, wide).Hash();
+    EXPECT_EQ(before, ShapeSpec::Of(r, tall).Hash());  // only boxes care about scale
+    r.profile.points[1].x = 0.3f;
+    EXPECT_NE(before, ShapeSpec::Of(r, wide).Hash());
+}
+
 // Area covered by the UI triangles, in pixels.
 float Area(const std::vector<UiVertex>& v) {
     float area = 0;

@@ -20,6 +20,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/TextMesh.h"
+#include "platform/ui/UiLanguage.h"
 
 namespace app {
 
@@ -232,25 +233,7 @@ bool SceneRenderer::Init(std::string& error) {
         !text_.Build(kTextVs, kTextFs, error))
         return false;
     glGenBuffers(1, &instanceVbo_);
-    for (int i = 0; i < 6; ++i) {
-        const MeshData data = BuildPrimitive(static_cast<engine::EPrimitiveMesh>(i));
-        Mesh& m = meshes_[static_cast<size_t>(i)];
-        glGenVertexArrays(1, &m.vao);
-        glBindVertexArray(m.vao);
-        glGenBuffers(1, &m.vbo);
-        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(float)), data.vertices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<const void*>(3 * sizeof(float)));
-        glGenBuffers(1, &m.ebo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)), data.indices.data(), GL_STATIC_DRAW);
-        m.indexCount = static_cast<GLsizei>(data.indices.size());
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-        SetInstanceAttributes(0);
-    }
+    for (int i = 0; i < 6; ++i) AddMesh(BuildPrimitive(static_cast<engine::EPrimitiveMesh>(i)));
 
     const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
     glGenVertexArrays(1, &spriteVao_);
@@ -281,6 +264,42 @@ bool SceneRenderer::Init(std::string& error) {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(5 * sizeof(float)));
     glBindVertexArray(0);
     return true;
+}
+
+int SceneRenderer::AddMesh(const MeshData& data) {
+    Mesh& m = meshes_.emplace_back();
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(float)), data.vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<const void*>(3 * sizeof(float)));
+    glGenBuffers(1, &m.ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)), data.indices.data(), GL_STATIC_DRAW);
+    m.indexCount = static_cast<GLsizei>(data.indices.size());
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    SetInstanceAttributes(0);
+    glBindVertexArray(0);
+    opaque_.resize(meshes_.size());
+    casters_.resize(meshes_.size());
+    return static_cast<int>(meshes_.size() - 1);
+}
+
+int SceneRenderer::MeshFor(const engine::Renderer& r, const Matrix4x4& world) {
+    const int plain = static_cast<int>(r.mesh);
+    if (plain < 6 && r.segments == 0 && !r.flatShading) return plain;
+    float scale[3];
+    for (int c = 0; c < 3; ++c) scale[c] = std::sqrt(world(0, c) * world(0, c) + world(1, c) * world(1, c) + world(2, c) * world(2, c));
+    const ShapeSpec spec = ShapeSpec::Of(r, scale);
+    const uint64_t key = spec.Hash();
+    if (auto it = shapeMeshes_.find(key); it != shapeMeshes_.end()) return it->second;
+    const int index = AddMesh(BuildShape(spec));
+    shapeMeshes_.emplace(key, index);
+    return index;
 }
 
 void SceneRenderer::ReleaseTarget(Target& t) {
@@ -371,9 +390,8 @@ void SceneRenderer::Gather(const engine::Camera& camera) {
     for (engine::Renderer* r : rs->renderers()) {
         if (dynamic_cast<engine::ParticleSystemRenderer*>(r)) continue;
         if (!r->isVisible() || !camera.Sees(r->gameObject().layer)) continue;
-        const int mesh = static_cast<int>(r->mesh);
-        if (mesh < 0 || mesh >= 6) continue;
-        push(mesh, WorldMatrix(r->transform()), r->material.color, r->receiveShadows, r->material.name == "Unlit");
+        const Matrix4x4 world = WorldMatrix(r->transform());
+        push(MeshFor(*r, world), world, r->material.color, r->receiveShadows, r->material.name == "Unlit");
     }
     for (engine::Renderer* r : rs->renderers()) {
         if (dynamic_cast<engine::ParticleSystemRenderer*>(r) || !r->castShadows || r->mesh == engine::EPrimitiveMesh::Plane) continue;
@@ -418,7 +436,7 @@ void SceneRenderer::DrawInstances(int mesh, const Instance* first, size_t count)
     ++drawCalls_;
 }
 
-void SceneRenderer::DrawBatches(const std::array<std::vector<Instance>, 6>& batches) {
+void SceneRenderer::DrawBatches(const Batches& batches) {
     for (size_t i = 0; i < batches.size(); ++i) DrawInstances(static_cast<int>(i), batches[i].data(), batches[i].size());
 }
 
@@ -447,17 +465,19 @@ void SceneRenderer::RenderShadowMap(const engine::Camera& camera) {
     depth_.Use();
     glUniformMatrix4fv(depth_.Uniform("uViewProj"), 1, GL_FALSE, lightViewProj_.m);
     // Casters only: the ground and other receivers-only never shadow anything.
-    std::array<std::vector<Instance>, 6> casters;
+    for (auto& b : casters_) b.clear();
     engine::RenderSystem* rs = engine::RenderSystem::Find();
     for (engine::Renderer* r : rs ? rs->renderers() : std::vector<engine::Renderer*>{}) {
         if (dynamic_cast<engine::ParticleSystemRenderer*>(r) || !r->castShadows || !r->isActiveAndEnabled()) continue;
         Instance inst{};
-        CopyMatrix(WorldMatrix(r->transform()), inst.model);
-        casters[static_cast<size_t>(r->mesh)].push_back(inst);
+        const Matrix4x4 world = WorldMatrix(r->transform());
+        CopyMatrix(world, inst.model);
+        const int mesh = MeshFor(*r, world);  // may grow casters_
+        casters_[static_cast<size_t>(mesh)].push_back(inst);
     }
-    auto& tubes = casters[static_cast<size_t>(engine::EPrimitiveMesh::Cylinder)];
+    auto& tubes = casters_[static_cast<size_t>(engine::EPrimitiveMesh::Cylinder)];
     tubes.insert(tubes.end(), ropeTubes_.begin(), ropeTubes_.end());
-    DrawBatches(casters);
+    DrawBatches(casters_);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -503,8 +523,9 @@ void SceneRenderer::DrawWorldText(const engine::Camera&) {
     std::vector<float> verts;
     for (engine::TextMesh* tm : engine::World::current().FindObjectsOfType<engine::TextMesh>()) {
         if (!tm->isActiveAndEnabled() || tm->text.empty()) continue;
+        const std::string shown = engine::UiLanguage::Shown(tm->text);
         const std::vector<engine::RichTextRun> runs =
-            tm->richText ? engine::RichText::Parse(tm->text, tm->color) : std::vector<engine::RichTextRun>{{tm->text, tm->color}};
+            tm->richText ? engine::RichText::Parse(shown, tm->color) : std::vector<engine::RichTextRun>{{shown, tm->color}};
         const float size = static_cast<float>(tm->fontSize > 0 ? tm->fontSize : kDefaultTextMeshSize);
         const std::vector<LaidGlyph> glyphs = LayoutText(font_.atlas, runs, size, tm->anchor, {});
         // Glyph pixels become units in the object's own x-y plane.
@@ -542,7 +563,8 @@ void SceneRenderer::Render(int width, int height) {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (camera) {
-        for (engine::TextMesh* tm : engine::World::current().FindObjectsOfType<engine::TextMesh>()) font_.atlas.Require(tm->text);
+        for (engine::TextMesh* tm : engine::World::current().FindObjectsOfType<engine::TextMesh>())
+            font_.atlas.Require(engine::UiLanguage::Shown(tm->text));
         font_.Sync();
         Gather(*camera);
         viewProj_ = camera->projectionMatrix() * camera->worldToCameraMatrix();

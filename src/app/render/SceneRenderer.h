@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -11,12 +13,14 @@
 
 namespace engine {
 class Camera;
+class Renderer;
 class Transform;
 }  // namespace engine
 
 namespace app {
 
 class GlFont;
+struct MeshData;
 
 // Draws the main camera's view of the world: every visible renderer's primitive (instanced
 // per shape, lit by a sun and sky, with a shadow map or blob shadows depending on the
@@ -60,7 +64,11 @@ private:
     void ReleaseTarget(Target& t);
     void Gather(const engine::Camera& camera);
     void RenderShadowMap(const engine::Camera& camera);
-    void DrawBatches(const std::array<std::vector<Instance>, 6>& batches);
+    int AddMesh(const MeshData& data);
+    using Batches = std::vector<std::vector<Instance>>;  // by mesh
+    // The mesh a renderer's shape and scale ask for, built the first time it is seen.
+    int MeshFor(const engine::Renderer& r, const engine::Matrix4x4& world);
+    void DrawBatches(const Batches& batches);
     void DrawInstances(int mesh, const Instance* first, size_t count);
     void DrawBlobs();
     void DrawParticles(const engine::Camera& camera);
@@ -68,7 +76,8 @@ private:
 
     GlFont& font_;
     GlProgram lit_, depth_, blob_, sprite_, text_;
-    std::array<Mesh, 6> meshes_{};
+    std::vector<Mesh> meshes_;  // the six plain primitives first, then shapes as they appear
+    std::unordered_map<uint64_t, int> shapeMeshes_;
     GLuint instanceVbo_ = 0;
     GLuint spriteVao_ = 0, spriteVbo_ = 0, spriteInstanceVbo_ = 0;
     GLuint textVao_ = 0, textVbo_ = 0;
@@ -76,7 +85,7 @@ private:
     int shadowSize_ = 0;
     Target scene_, resolve_;
 
-    std::array<std::vector<Instance>, 6> opaque_;
+    Batches opaque_, casters_;
     std::vector<std::pair<int, Instance>> transparent_;  // mesh, instance, far to near
     std::vector<Instance> blobs_;
     std::vector<Instance> ropeTubes_;  // also cast shadows

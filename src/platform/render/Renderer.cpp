@@ -21,6 +21,26 @@ FORECOURT_TYPE(Renderer, Behaviour) {
     t.Field("sortingOrder", &Renderer::sortingOrder);
     t.Field("castShadows", &Renderer::castShadows);
     t.Field("receiveShadows", &Renderer::receiveShadows);
+    t.Field("segments", &Renderer::segments).Doc("sides around round shapes, 3 to 64; 0 means 24");
+    t.Field("bevel", &Renderer::bevel).Doc("RoundedBox corner radius over its shortest side, 0 to 0.5");
+    t.Field("profile", &Renderer::profile).Doc("Lathe: (radius, height) points from bottom to top");
+    t.Field("outline", &Renderer::outline).Doc("Extrusion: (x, z) corners of its outline, either winding");
+    t.Field("flatShading", &Renderer::flatShading);
+}
+
+bool Serializer<ShapePoints>::Read(ShapePoints& v, const Json& j, ReadContext& ctx) {
+    ShapePoints out;
+    if (!Serializer<std::vector<Vector2>>::Read(out.points, j, ctx)) return false;
+    if (out.points.size() > ShapePoints::kMaxPoints)
+        return ctx.Fail("at most " + std::to_string(ShapePoints::kMaxPoints) + " points, got " + std::to_string(out.points.size()));
+    for (size_t i = 0; i < out.points.size(); ++i) {
+        const Vector2 p = out.points[i];
+        // Kept inside the unit cube so bounds and culling stay right.
+        if (!(std::fabs(p.x) <= 0.5f && std::fabs(p.y) <= 0.5f))
+            return ctx.Fail("point " + std::to_string(i) + " leaves -0.5..0.5");
+    }
+    v = std::move(out);
+    return true;
 }
 
 namespace {

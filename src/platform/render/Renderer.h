@@ -3,13 +3,35 @@
 #include "platform/math/Bounds.h"
 #include "platform/reflect/Enum.h"
 #include "platform/render/Material.h"
+#include "platform/math/Vector2.h"
+#include "platform/reflect/TypeRegistry.h"
+
+#include <vector>
 
 namespace engine {
 
 // Unit shapes, centred on the object and scaled by its transform: Box, Sphere, Cylinder,
-// Capsule and Cone fill the cube from -0.5 to 0.5 (Cylinder, Capsule and Cone stand on y,
-// the Cone's tip up); Plane is the flat 1 x 1 square of y = 0 facing up.
-FORECOURT_ENUM(EPrimitiveMesh, Box = 0, Cylinder = 1, Sphere = 2, Capsule = 3, Plane = 4, Cone = 5)
+// Capsule, Cone, RoundedBox, Lathe and Extrusion fill the cube from -0.5 to 0.5 (Cylinder,
+// Capsule, Cone and Lathe stand on y, the Cone's tip up); Plane is the flat 1 x 1 square of
+// y = 0 facing up. Lathe turns `profile` around y; Extrusion raises `outline` (x, z) from
+// y = -0.5 to 0.5.
+FORECOURT_ENUM(EPrimitiveMesh, Box = 0, Cylinder = 1, Sphere = 2, Capsule = 3, Plane = 4, Cone = 5, RoundedBox = 6,
+               Lathe = 7, Extrusion = 8)
+
+// Points of a lathe profile or an extruded outline, each coordinate within -0.5..0.5.
+struct ShapePoints {
+    static constexpr size_t kMaxPoints = 64;
+    std::vector<Vector2> points;
+    bool operator==(const ShapePoints& o) const = default;
+};
+
+template <>
+struct Serializer<ShapePoints> {
+    static bool Read(ShapePoints& v, const Json& j, ReadContext& ctx);
+    static Json Write(const ShapePoints& v, WriteContext& ctx) { return Serializer<std::vector<Vector2>>::Write(v.points, ctx); }
+    static void Copy(ShapePoints& d, const ShapePoints& s, CloneContext&) { d = s; }
+    static std::string Name() { return "list of [a, b] within -0.5..0.5"; }
+};
 
 class Camera;
 
@@ -22,6 +44,14 @@ public:
     int sortingOrder = 0;  // higher draws later (on top among transparent things)
     bool castShadows = true;
     bool receiveShadows = true;
+    // Shape details: sides around round shapes (0: the default 24), the corner radius of a
+    // RoundedBox as a fraction of its shortest side, the Lathe's (radius, height) points from
+    // bottom to top, the Extrusion's (x, z) outline, and faceted instead of smooth normals.
+    int segments = 0;
+    float bevel = 0.15f;
+    ShapePoints profile;
+    ShapePoints outline;
+    bool flatShading = false;
 
     // World-space box around what is drawn.
     virtual Bounds bounds() const;

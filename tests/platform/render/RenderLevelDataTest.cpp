@@ -55,3 +55,44 @@ TEST_F(RenderLevelDataTest, LevelDataSetsRenderFields) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RenderLevelDataTest, ShapeFieldsLoadAndBadPointsAreRefusedWithTheirPlace) {
+    const std::string good = R"({"objects": [
+        {"name": "Tank", "components": [{"type": "Renderer", "mesh": "Lathe", "segments": 10, "flatShading": true,
+            "profile": [[0.5, -0.5], [0.5, 0.4], [0.3, 0.5]]}]},
+        {"name": "Sign", "components": [{"type": "Renderer", "mesh": "Extrusion", "outline": [[-0.5, -0.5], [0.5, -0.5], [0, 0.5]]}]},
+        {"name": "Kiosk", "components": [{"type": "Renderer", "mesh": "RoundedBox", "bevel": 0.3}]}
+    ]})";
+    Scene* scene = world.CreateScene("Level", "", 1);
+    std::vector<GameObject*> roots;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(SceneFile::LoadText(good, "level", scene, roots, errors)) << (errors.empty() ? "" : errors[0]);
+    auto* tank = roots[0]->GetComponent<Renderer>();
+    EXPECT_EQ(tank->mesh, EPrimitiveMesh::Lathe);
+    EXPECT_EQ(tank->segments, 10);
+    EXPECT_TRUE(tank->flatShading);
+    ASSERT_EQ(tank->profile.points.size(), 3u);
+    EXPECT_FLOAT_EQ(tank->profile.points[2].x, 0.3f);
+    EXPECT_EQ(roots[1]->GetComponent<Renderer>()->outline.points.size(), 3u);
+    EXPECT_FLOAT_EQ(roots[2]->GetComponent<Renderer>()->bevel, 0.3f);
+
+    struct Case {
+        const char* field;
+        const char* want;
+    } cases[] = {{R"("profile": [[0.5, -0.5], [0.7, 0.5]])", "point 1 leaves -0.5..0.5"},
+                 {R"("outline": [[0, 0], [1]])", "outline[1]"},
+                 {R"("outline": "square")", "expected a list"}};
+    for (const Case& c : cases) {
+        const std::string bad = std::string(R"({"objects": [{"name": "Bad", "components": [{"type": "Renderer", )") + c.field + "}]}]}";
+        std::vector<GameObject*> badRoots;
+        std::vector<std::string> badErrors;
+        EXPECT_FALSE(SceneFile::LoadText(bad, "level", world.CreateScene("Bad", "", 2), badRoots, badErrors)) << c.field;
+        ASSERT_EQ(badErrors.size(), 1u) << c.field;
+        EXPECT_NE(badErrors[0].find(c.want), std::string::npos) << badErrors[0];
+        EXPECT_NE(badErrors[0].find("Renderer."), std::string::npos) << badErrors[0];
+    }
+}
+
+}  // namespace
