@@ -64,9 +64,21 @@ void GameObject::RefreshActive() {
         else if (activeInHierarchy_) b->HandleActivated();
         if (activeInHierarchy_ != now) return;  // a hook flipped us again; that call finished the job
     }
-    std::vector<Transform*> kids = transform_->children();
-    for (Transform* child : kids)
-        if (!child->IsDestroyed() && child->parent() == transform_) child->gameObject().RefreshActive();
+    // A copy of the children, since hooks may change the list: on the stack while it fits.
+    const std::vector<Transform*>& list = transform_->children();
+    const size_t n = list.size();
+    constexpr size_t kInline = 16;
+    Transform* inlined[kInline];
+    std::vector<Transform*> more;
+    Transform** kids = inlined;
+    if (n > kInline) {
+        more = list;
+        kids = more.data();
+    } else {
+        std::copy(list.begin(), list.end(), inlined);
+    }
+    for (size_t i = 0; i < n; ++i)
+        if (Transform* child = kids[i]; !child->IsDestroyed() && child->parent() == transform_) child->gameObject().RefreshActive();
 }
 
 void GameObject::SetScene(Scene* s) {

@@ -178,7 +178,8 @@ void World::QueueStart(Behaviour* b) {
 
 void World::FlushStarts() {
     while (!pendingStart_.empty()) {
-        std::vector<PendingStart> batch;
+        std::vector<PendingStart>& batch = startBatch_;
+        batch.clear();
         batch.swap(pendingStart_);
         for (auto& p : batch) {
             if (!ObjectRegistry::IsAlive(p.h)) continue;

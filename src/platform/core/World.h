@@ -169,6 +169,7 @@ private:
     int iterating_ = -1;
     struct PendingStart { Behaviour* b; ObjectRegistry::Handle h; };
     std::vector<PendingStart> pendingStart_;
+    std::vector<PendingStart> startBatch_;  // kept for its memory
 
     std::vector<std::unique_ptr<Timer>> timers_;
     std::vector<std::unique_ptr<Routine>> routines_;

@@ -142,6 +142,7 @@ void PhysicsSystem::RefreshEntry(Entry& e) {
     e.center = e.collider->center;
     e.dimensions = e.collider->dimensions();
     e.derived = true;
+    e.changedAt = ++changeClock_;
 }
 
 void PhysicsSystem::RebuildGrid() {
@@ -182,9 +183,13 @@ void PhysicsSystem::Sync() {
             continue;
         }
         Collider& c = *e.collider;
-        e.body = c.attachedRigidbody();
-        e.bodyKind = !e.body ? BodyKind::None : (e.body->isKinematic ? BodyKind::Kinematic : BodyKind::Dynamic);
+        Rigidbody* body = c.attachedRigidbody();
+        const BodyKind kind = !body ? BodyKind::None : (body->isKinematic ? BodyKind::Kinematic : BodyKind::Dynamic);
+        if (body != e.body || kind != e.bodyKind) e.changedAt = ++changeClock_;
+        e.body = body;
+        e.bodyKind = kind;
         bool changed = e.trigger != c.isTrigger || e.inGrid != Usable(e);
+        if (changed) e.changedAt = ++changeClock_;
         e.trigger = c.isTrigger;
         e.layer = c.gameObject().layer;
         // Shapes are made again only for what moved or was resized since the last look.
@@ -378,6 +383,13 @@ void PhysicsSystem::FindPairs() {
     // Every reportable pair has an initiator on at least one side: a collider with a body
     // when bodies are required, else a trigger. Static colliders therefore never search.
     auto initiates = [needBody](const Entry& e) { return needBody ? e.body != nullptr : e.trigger; };
+    if (needBody != pairsNeedBody_) pairsAt_ = 0;
+    pairsNeedBody_ = needBody;
+    const uint64_t before = pairsAt_;
+    auto wasActive = [this](uint64_t key) {
+        auto it = std::lower_bound(active_.begin(), active_.end(), key, [](const Pair& p, uint64_t k) { return p.key < k; });
+        return it != active_.end() && it->key == key;
+    };
     for (size_t i = 0; i < entries_.size(); ++i) {
         const Entry& e = entries_[i];
         if (!Usable(e) || !initiates(e)) continue;
@@ -392,15 +404,18 @@ void PhysicsSystem::FindPairs() {
             if (!e.trigger && !f.trigger) continue;
             if (needBody && !e.body && !f.body) continue;
             if (e.body && e.body == f.body) continue;  // parts of one body
-            if (!shape::Overlaps(e.shape, f.shape)) continue;
+            const uint64_t key = PairKey(e.serial, f.serial);
+            const bool unchanged = e.changedAt <= before && f.changedAt <= before;
+            if (unchanged ? !wasActive(key) : !shape::Overlaps(e.shape, f.shape)) continue;
             Pair p;
-            p.key = PairKey(e.serial, f.serial);
+            p.key = key;
             p.a = e.serial < f.serial ? e.collider : f.collider;
             p.b = e.serial < f.serial ? f.collider : e.collider;
             current_.push_back(p);
         }
     }
     std::sort(current_.begin(), current_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+    pairsAt_ = changeClock_;
 }
 
 void PhysicsSystem::DiffPairs(std::vector<Report>& out) {

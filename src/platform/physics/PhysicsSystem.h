@@ -35,6 +35,7 @@ public:
         bool trigger = false;
         bool derived = false;  // shape made at least once
         bool inGrid = false;   // usable as the grids last heard
+        uint64_t changedAt = 0;  // changeClock_ when its shape, body or kind last changed
         BodyKind bodyKind = BodyKind::None;
     };
 
@@ -118,6 +119,10 @@ private:
     bool gridStale_ = true;  // a rebuild is due: set by a compaction, which renumbers entries
     std::vector<int> scratch_;
     std::vector<uint32_t> freed_;  // serials of colliders freed while in pairs
+    // Two entries unchanged since the last pair search overlap now as they did then.
+    uint64_t changeClock_ = 0;
+    uint64_t pairsAt_ = 0;
+    bool pairsNeedBody_ = true;
 
     bool dirty_ = true;
     int64_t syncFrame_ = -1;
