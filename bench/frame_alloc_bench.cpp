@@ -2,7 +2,10 @@
 // headless run, and after a warm-up every operator new of each frame is counted. Prints the
 // frames counted, those that allocated, and the mean and largest count per frame.
 //
-//   frame_alloc_bench [warm-up game seconds] [counted game seconds]
+//   frame_alloc_bench [warm-up game seconds] [counted game seconds] [frames to trace]
+// With frames to trace, the call stack of every allocation in that many frames is printed.
+#include <execinfo.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -27,10 +30,22 @@
 
 namespace {
 std::atomic<long long> allocations{0};
+bool tracing = false;
+
+void Trace() {
+    if (!tracing) return;
+    tracing = false;  // backtrace itself may allocate
+    void* frames[12];
+    const int n = backtrace(frames, 12);
+    std::fputs("-- allocation\n", stderr);
+    backtrace_symbols_fd(frames + 2, n - 2, 2);
+    tracing = true;
 }
+}  // namespace
 
 void* operator new(std::size_t n) {
     allocations.fetch_add(1, std::memory_order_relaxed);
+    Trace();
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
@@ -59,6 +74,7 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::f
 int main(int argc, char** argv) {
     const double warmUp = argc > 1 ? std::atof(argv[1]) : 600.0;
     const double counted = argc > 2 ? std::atof(argv[2]) : 300.0;
+    int traceFrames = argc > 3 ? std::atoi(argv[3]) : 0;
     engine::Debug::SetEcho(false);
     engine::PlayerPrefs::SetBackend(std::make_unique<engine::MemoryPrefsBackend>());
     engine::Random::InitState(1);
@@ -79,7 +95,9 @@ int main(int argc, char** argv) {
         const double end = engine::Time::unscaledTimeAsDouble + counted;
         while (engine::Time::unscaledTimeAsDouble < end) {
             const long long before = allocations.load(std::memory_order_relaxed);
+            tracing = traceFrames-- > 0;
             world.Step(dt);
+            tracing = false;
             perFrame.push_back(allocations.load(std::memory_order_relaxed) - before);
         }
         world.Shutdown();

@@ -603,8 +603,9 @@ void World::RunTimers() {
         if (t.due > now) continue;
         if (t.rate > 0.0f) t.due += t.rate;
         else t.cancelled = true;
-        std::function<void()> fn = t.fn;  // the call may cancel or add timers
-        if (fn) fn();
+        // Called in place: timers live behind pointers, and cancelling only flags them, so
+        // the call may cancel or add timers without moving this one.
+        if (t.fn) t.fn();
     }
     std::erase_if(timers_, [](const std::unique_ptr<Timer>& t) { return t->cancelled; });
 }

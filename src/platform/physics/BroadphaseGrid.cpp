@@ -44,8 +44,10 @@ void BroadphaseGrid::Build(const std::vector<Bounds>& boxes, const std::vector<u
         boxes_[i] = BoxOf(boxes[i]);
         ranges_[i] = RangeOf(boxes_[i]);
     }
+    size_t members = 0;
+    for (size_t i = 0; i < n; ++i) members += valid[i] ? 1 : 0;
     uint32_t buckets = 64;
-    while (buckets < 2 * n) buckets <<= 1;
+    while (buckets < 2 * members) buckets <<= 1;
     mask_ = buckets - 1;
     start_.assign(buckets + 1, 0);
     oversized_.clear();

@@ -294,6 +294,11 @@ WorldShape WorldShape::Box(Vector3 center, Vector3 halfExtents, Quaternion rotat
     s.kind = Kind::Box;
     s.center = center;
     s.half = halfExtents;
+    s.a = s.b = center;
+    if (rotation.x == 0.0f && rotation.y == 0.0f && rotation.z == 0.0f && rotation.w == 1.0f) {
+        s.aligned = true;  // the default axes, exactly what the columns below would give
+        return s;
+    }
     // The rotation matrix's columns, cheaper than rotating three vectors.
     const float x = rotation.x, y = rotation.y, z = rotation.z, w = rotation.w;
     s.axis[0] = {1 - 2 * (y * y + z * z), 2 * (x * y + w * z), 2 * (x * z - w * y)};
@@ -321,6 +326,10 @@ Bounds WorldShape::Aabb() const {
     Bounds out;
     if (kind == Kind::Box) {
         out.center = center;
+        if (aligned && std::isfinite(half.x) && std::isfinite(half.y) && std::isfinite(half.z)) {
+            out.extents = half;  // the sums below, each with one term left
+            return out;
+        }
         for (int j = 0; j < 3; ++j)
             out.extents[j] = half.x * std::fabs(axis[0][j]) + half.y * std::fabs(axis[1][j]) + half.z * std::fabs(axis[2][j]);
     } else {
