@@ -47,6 +47,7 @@ std::string HelpText() {
            "  --write-docs FILE  regenerate the component reference inside FILE (docs/content.md) and exit\n"
            "  --screenshot FILE  windowed: write a PNG of the last frame, then quit\n"
            "  --fixed-step       windowed: step 1/60 s of game time per frame (repeatable recordings)\n"
+           "  --watch            windowed: load the level again whenever a scene or prefab file changes\n"
            "  --quality N        start at graphics preset N (0 lowest .. 5 highest)\n"
            "  --font FILE        windowed: the UI font (else $FORECOURT_FONT, else the system's CJK font)\n"
            "  --lang CODE        show the UI in zh (its original texts) or en, and keep that choice\n"
@@ -69,6 +70,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--fixed-step") o.fixedStep = true;
         else if (a == "--report") o.report = true;
+        else if (a == "--watch") o.watch = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--frames") {
             int64_t n = 0;
@@ -122,6 +124,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
             return false;
         }
     }
+    if (o.headless && o.watch) return error = "--watch needs the window; drop --headless", false;
     if (o.headless && !o.screenshot.empty()) return error = "--screenshot needs the window; drop --headless", false;
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "app/EndSignals.h"
 #include "app/FrameStats.h"
+#include "app/LevelWatch.h"
 #include "app/RunReport.h"
 #include "app/audio/SdlAudio.h"
 #include "app/input/SdlInput.h"
@@ -22,6 +24,7 @@
 #include "app/render/UiRenderer.h"
 #include "platform/content/SceneDump.h"
 #include "platform/core/Application.h"
+#include "platform/core/Quoted.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/render/QualitySettings.h"
@@ -135,6 +138,8 @@ int GameWindow::Run(const Options& options) {
     bool closing = false;
     int code = 0;
     auto last = Clock::now();
+    std::optional<LevelWatch> watch;
+    if (options.watch) watch.emplace(options.assetsDir, [](const std::string& line) { std::fprintf(stderr, "forecourt: %s\n", engine::Quoted(line).c_str()); });
     while (true) {
         const auto frameStart = Clock::now();
         SDL_Event e;
@@ -162,6 +167,7 @@ int GameWindow::Run(const Options& options) {
         if (options.fixedStep) dt = 1.0f / 60.0f;
         last = frameStart;
         world.Step(dt);
+        if (watch) watch->Poll(std::chrono::duration<double>(Clock::now().time_since_epoch()).count());
         const auto logicEnd = Clock::now();
         audio_->Pump(dt);
         ++frames;

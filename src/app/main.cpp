@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
     app::CatchEndSignals();
     const std::string assets = app::ContentFolder::Find(options.assetsDir, app::ContentFolder::Executable(),
                                                         FORECOURT_INSTALLED_ASSETS, FORECOURT_ASSETS_DIR);
+    options.assetsDir = assets;
     {
         // The whole folder is checked before anything of it runs; every problem is listed.
         std::vector<std::string> problems;

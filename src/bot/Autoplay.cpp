@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bot/CableLaying.h"
 #include "construction/BaseBuildArea.h"
 #include "core/GameManager.h"
 #include "economy/BankPickupSensor.h"
@@ -164,6 +165,10 @@ void Autoplay::PreUpdate() {
         return;
     }
     windowFrames_ = 0;
+    if (quests_.ClaimQuests(goal_)) {
+        Release();
+        return;
+    }
     world_->FindObjectsOfType(piles_);
     for (MoneyPile* pile : piles_) {
         if (pile->isPickedUp) continue;
@@ -171,10 +176,13 @@ void Autoplay::PreUpdate() {
         Steer(pile->transform().position(), 0.2f);
         return;
     }
+    if (cables_.Step(goal_, [this](const Vector3& at, float within) { Steer(at, within); })) return;
     if (!Player::singleton->GetCurrentPistol() && PayBuildSpot()) return;
     if (HaulBarrels(*gm)) return;
     if (EmptyBanks(false)) return;
     if (!Player::singleton->GetCurrentPistol() && shopping_.Step(goal_, [this](const Vector3& at, float within) { Steer(at, within); }))
+        return;
+    if (!Player::singleton->GetCurrentPistol() && quests_.TakeDeals(goal_, [this](const Vector3& at, float within) { Steer(at, within); }))
         return;
     if (ServeVehicles(*gm)) return;
     if (EmptyBanks(true)) return;

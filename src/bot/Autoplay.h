@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "bot/CableLaying.h"
+#include "bot/QuestClaiming.h"
 #include "bot/UpgradeShopping.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -55,6 +57,8 @@ private:
 
     engine::World* world_;
     UpgradeShopping shopping_;
+    CableLaying cables_;
+    QuestClaiming quests_;
     std::string goal_ = "start";
     int frame_ = 0;
     bool tapped_ = false;

@@ -40,6 +40,7 @@ bool UISlotQuest::ClaimItem(const QuestItem& item, int factor) {
     std::vector<QuestItem>& active = cache->quests.active;
     active.erase(std::find_if(active.begin(), active.end(), [&](const QuestItem& q) { return q.type == item.type; }));
     Profile::instance().AddDollars(item.dollarReward * factor);
+    if (onClaimed) onClaimed(item, item.dollarReward * factor);
     SoundManager::Play(&SoundManager::upgradeSound);
     Vibration::Success();
     return true;

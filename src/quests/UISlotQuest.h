@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 
 #include "persistence/LevelCache.h"
@@ -24,6 +25,9 @@ public:
 
     // Pays `item` times `factor` if it is still active and claimable; false otherwise.
     static bool ClaimItem(const QuestItem& item, int factor);
+
+    // Told of every claim with the reward before the income boost; for run reports.
+    static inline std::function<void(const QuestItem&, int reward)> onClaimed;
 };
 
 }  // namespace game

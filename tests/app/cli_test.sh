@@ -30,6 +30,7 @@ expect "missing content" 2 "scenes/Main.json: missing" --headless --frames 1 --d
 printf '{"t":0.5,"key":"down","code":"Space"}\n{"t":0.6,"bad":1}\n' > "$work/bad.jsonl"
 expect "broken input script" 2 "bad.jsonl:2:" --headless --frames 1 --data-dir "$work/data" --input "$work/bad.jsonl"
 expect "screenshot needs the window" 2 "--screenshot needs the window" --headless --screenshot "$work/x.png"
+expect "watch needs the window" 2 "--watch needs the window" --headless --watch
 expect "bad quality" 2 "--quality takes a preset from 0 to 5" --headless --quality 9
 expect "missing sdk value" 2 "--channel needs a value" --headless --channel
 expect "unknown language" 2 "--lang takes zh or en, not 'fr'" --headless --lang fr

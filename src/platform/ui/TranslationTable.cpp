@@ -13,9 +13,18 @@ namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // `text` with each number replaced by its slot, "{0}", "{1}", ...; the numbers go to `numbers`.
+// Rich-text tags are markup, not numbers: "<color=#FFD700>" stays as it is.
 std::string WithSlots(const std::string& text, std::vector<std::string>& numbers) {
     std::string out;
     for (size_t i = 0; i < text.size();) {
+        if (text[i] == '<') {
+            const size_t close = text.find('>', i);
+            if (close != std::string::npos) {
+                out.append(text, i, close + 1 - i);
+                i = close + 1;
+                continue;
+            }
+        }
         if (!IsDigit(text[i])) {
             out += text[i++];
             continue;
@@ -127,6 +136,8 @@ std::optional<std::string> TranslationTable::FindWithSlots(const std::string& or
     size_t copied = 0;
     const std::string& translation = it->second;
     ForEachSlot(translation, [&](int n, size_t begin, size_t end) {
+        // A slot-like run inside a tag is no number of the text: it stays as written.
+        if (static_cast<size_t>(n) >= numbers.size()) return true;
         shown.append(translation, copied, begin - copied);
         shown += numbers[static_cast<size_t>(n)];
         copied = end;
