@@ -65,13 +65,25 @@ bool UpgradeShopping::PaysOff(EUpgradeType type, const ShopSituation& s) {
     }
 }
 
+const std::vector<engine::Ref<UISlotUpgrade>>& UpgradeShopping::SlotsOf(const UIPanelWindow& window) {
+    auto it = std::find_if(slots_.begin(), slots_.end(), [&](const Slots& s) { return s.window == &window; });
+    if (it == slots_.end()) it = slots_.insert(slots_.end(), Slots{&window, 0, {}});
+    if (it->hierarchyAt != engine::World::hierarchyChanges) {
+        it->slots.clear();
+        for (UISlotUpgrade* s : window.GetComponentsInChildren<UISlotUpgrade>(true)) it->slots.emplace_back(s);
+        it->hierarchyAt = engine::World::hierarchyChanges;
+    }
+    return it->slots;
+}
+
 UISlotUpgrade* UpgradeShopping::Wanted(const UIPanelWindow& window, const ShopSituation& s) {
     LevelCache* cache = Profile::instance().levelCache();
     if (!cache) return nullptr;
     UISlotUpgrade* best = nullptr;
     int bestPrice = 0;
-    for (UISlotUpgrade* slot : window.GetComponentsInChildren<UISlotUpgrade>(true)) {
-        if (cache->IsUpgraded(slot->type) || !slot->CanUpgrade() || !PaysOff(slot->type, s)) continue;
+    for (const engine::Ref<UISlotUpgrade>& ref : SlotsOf(window)) {
+        UISlotUpgrade* slot = ref.get();
+        if (!slot || cache->IsUpgraded(slot->type) || !slot->CanUpgrade() || !PaysOff(slot->type, s)) continue;
         const bool staff = GlobalGameConfig::IsStaffKind(slot->type);
         const int price = slot->ShouldTriggerAd() ? 0 : slot->GetCost();
         if (price > Budget(s, staff)) continue;
@@ -126,7 +138,8 @@ ShopSituation UpgradeShopping::Observe(float haulShare) {
         s.incomePerSecond = static_cast<float>(Profile::earnedThisRun - earnings_.front().second) / (now - earnings_.front().first);
 
     int built = 0;
-    for (BaseBuildArea* spot : engine::World::current().FindObjectsOfType<BaseBuildArea>(true)) {
+    engine::World::current().FindObjectsOfType(spots_, true);
+    for (BaseBuildArea* spot : spots_) {
         if (spot->isBuilt) {
             ++built;
             continue;
@@ -204,18 +217,18 @@ bool UpgradeShopping::Step(std::string& goal, const SteerFn& steer, float haulSh
         --restFrames_;
         return false;
     }
-    struct Shop {
-        UIPanelWindow* window;
-        WindowPadArea* pad;  // null: a HUD button opens it
-    };
-    std::vector<Shop> shops;
+    std::vector<Shop>& shops = shops_;
+    shops.clear();
     engine::World& world = engine::World::current();
     auto add = [&](UIPanelWindow* w, WindowPadArea* pad) {
         if (w) shops.push_back({w, pad});
     };
-    for (UpgradeArea* pad : world.FindObjectsOfType<UpgradeArea>()) add(UIUpgrades::singleton.get(), pad);
-    for (BarrelUpgradeArea* pad : world.FindObjectsOfType<BarrelUpgradeArea>()) add(UIBarrelUpgrades::singleton.get(), pad);
-    for (CustomerUpgradeArea* pad : world.FindObjectsOfType<CustomerUpgradeArea>()) add(UICustomerUpgrades::singleton.get(), pad);
+    world.FindObjectsOfType(generalPads_);
+    world.FindObjectsOfType(barrelPads_);
+    world.FindObjectsOfType(customerPads_);
+    for (UpgradeArea* pad : generalPads_) add(UIUpgrades::singleton.get(), pad);
+    for (BarrelUpgradeArea* pad : barrelPads_) add(UIBarrelUpgrades::singleton.get(), pad);
+    for (CustomerUpgradeArea* pad : customerPads_) add(UICustomerUpgrades::singleton.get(), pad);
     if (UIGame::instance) add(PeopleMarket::singleton.get(), nullptr);
 
     // A hire first, wherever it is sold; else the first pad with something worth buying;

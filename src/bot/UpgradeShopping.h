@@ -1,9 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace engine {
 class Button;
@@ -15,7 +17,11 @@ class Button;
 
 namespace game {
 
+class BarrelUpgradeArea;
+class BaseBuildArea;
+class CustomerUpgradeArea;
 class PeopleFitItem;
+class UpgradeArea;
 class UIPanelWindow;
 class UISlotUpgrade;
 class WindowPadArea;
@@ -59,13 +65,15 @@ public:
     static bool PaysOff(EUpgradeType type, const ShopSituation& s);
     // The slot of `window` to buy next: staff first, then the cheapest (a video costs
     // nothing); null when none pays off or fits the budget.
-    static UISlotUpgrade* Wanted(const UIPanelWindow& window, const ShopSituation& s);
+    UISlotUpgrade* Wanted(const UIPanelWindow& window, const ShopSituation& s);
 
     // Where to head for on the way from `from` to `to`: beside a pump's nozzle pad that lies
     // on the straight line (stepping on it would take the nozzle), else `to` itself.
     static engine::Vector3 Approach(const engine::Vector3& from, const engine::Vector3& to);
 
 private:
+    // The slots of a window, looked for again only once the hierarchy changed.
+    const std::vector<engine::Ref<UISlotUpgrade>>& SlotsOf(const UIPanelWindow& window);
     ShopSituation Observe(float haulShare);
     bool CoolingDown(EUpgradeType type) const;
     // The roster item whose next level-up to take: videos first, then the cheapest paid one.
@@ -98,6 +106,23 @@ private:
     Pressed lastPress_{};
     std::map<EUpgradeType, float> coolUntil_;
     engine::Ref<UIPanelWindow> hudWindow_;  // the HUD window the bot opened
+
+    // Lists kept between frames so a step allocates nothing.
+    struct Shop {
+        UIPanelWindow* window;
+        WindowPadArea* pad;  // null: a HUD button opens it
+    };
+    struct Slots {
+        const UIPanelWindow* window;
+        uint64_t hierarchyAt;
+        std::vector<engine::Ref<UISlotUpgrade>> slots;
+    };
+    std::vector<Shop> shops_;
+    std::vector<Slots> slots_;
+    std::vector<UpgradeArea*> generalPads_;
+    std::vector<BarrelUpgradeArea*> barrelPads_;
+    std::vector<CustomerUpgradeArea*> customerPads_;
+    std::vector<BaseBuildArea*> spots_;
 };
 
 }  // namespace game
