@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bot/AircraftService.h"
 #include "bot/CableLaying.h"
 #include "construction/BaseBuildArea.h"
 #include "core/GameManager.h"
@@ -218,23 +219,19 @@ bool Autoplay::ServeVehicles(GameManager& gm) {
         Steer(pastPump ? v->transform().position() : Vector3(side.x, 0, side.z) + (v->transform().position() - pumpAt).normalized() * 1.2f, 0.3f);
         return true;
     }
-    // The nearest waiting car, whichever lane it is on.
+    // The nearest waiting vehicle, whichever lane or pad it is on.
     PumpPlayerLocation* nearest = nullptr;
     float nearestDistance = 0.0f;
-    for (const auto& path : gm.paths) {
-        if (!path) continue;
-        for (const auto& pumpRef : path->pumps) {
-            Pump* pump = pumpRef.get();
-            if (!pump || !pump->gameObject().activeInHierarchy() || Pump::IsEmpty()) continue;
-            BaseVehicle* v = pump->currentVehicle.get();
-            if (!v || !pump->IsPistolInPlace() || pump->GetAttachedVehicleToPistol()) continue;
-            PumpPlayerLocation* pad = pump->GetPlayerLocation();
-            if (!pad) continue;
-            float d = Vector3::Distance(pad->transform().position(), p->transform().position());
-            if (!nearest || d < nearestDistance) {
-                nearest = pad;
-                nearestDistance = d;
-            }
+    for (Pump* pump : ServablePumps(gm)) {
+        if (!pump->gameObject().activeInHierarchy() || Pump::IsEmpty()) continue;
+        BaseVehicle* v = pump->currentVehicle.get();
+        if (!v || !pump->IsPistolInPlace() || pump->GetAttachedVehicleToPistol()) continue;
+        PumpPlayerLocation* pad = pump->GetPlayerLocation();
+        if (!pad) continue;
+        float d = Vector3::Distance(pad->transform().position(), p->transform().position());
+        if (!nearest || d < nearestDistance) {
+            nearest = pad;
+            nearestDistance = d;
         }
     }
     if (!nearest) {
