@@ -170,7 +170,7 @@ void PhysicsSystem::MoveInGrids(size_t i) {
     grid_.Move(index, e.aabb, e.inGrid);
     triggerGrid_.Move(index, e.aabb, e.inGrid && e.trigger);
     // A long list costs every query; past a share of the whole, one rebuild is cheaper.
-    if (grid_.movedCount() > 32 + entries_.size() / 8) gridStale_ = true;
+    if (grid_.movedCount() > 16 + entries_.size() / 64) gridStale_ = true;
 }
 
 void PhysicsSystem::Sync() {
