@@ -16,10 +16,12 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // Rich-text tags are markup, not numbers: "<color=#FFD700>" stays as it is.
 std::string WithSlots(const std::string& text, std::vector<std::string>& numbers) {
     std::string out;
+    bool closes = true;  // false once no '>' is left, so a run of '<' costs no rescans
     for (size_t i = 0; i < text.size();) {
-        if (text[i] == '<') {
+        if (text[i] == '<' && closes) {
             const size_t close = text.find('>', i);
-            if (close != std::string::npos) {
+            closes = close != std::string::npos;
+            if (closes) {
                 out.append(text, i, close + 1 - i);
                 i = close + 1;
                 continue;
@@ -33,7 +35,9 @@ std::string WithSlots(const std::string& text, std::vector<std::string>& numbers
         while (end < text.size() &&
                (IsDigit(text[end]) || ((text[end] == '.' || text[end] == ',') && end + 1 < text.size() && IsDigit(text[end + 1]))))
             ++end;
-        out += "{" + std::to_string(numbers.size()) + "}";
+        out += '{';
+        out += std::to_string(numbers.size());
+        out += '}';
         numbers.push_back(text.substr(i, end - i));
         i = end;
     }
