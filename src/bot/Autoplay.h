@@ -77,6 +77,10 @@ private:
     int sidestepFrames_ = 0;
     engine::Vector3 sidestep_{0, 0, 0};
     bool sidestepLeft_ = false;
+    // Walls a sidestep only slides along (inside the station, say): after sidesteps that got
+    // no nearer, the bot wanders off in ever-turning directions for longer.
+    float nearestDistance_ = 0.0f;
+    int fruitlessSidesteps_ = 0;
     // A stack that refills while the player stands in its sensor pays only on a new entry.
     int stepOffFrames_ = 0;
     engine::Vector3 stepOffTarget_;
