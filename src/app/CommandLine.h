@@ -19,6 +19,7 @@ struct Options {
     std::string inputScript;
     std::optional<int> seed;
     std::string dumpPath;     // the live scene as JSON when the run ends
+    std::string balancePath;  // headless: dollars and income by source every 10 game seconds, as CSV
     bool listComponents = false;
     std::string writeDocs;    // a document whose component reference is regenerated
     std::optional<int> quality;  // graphics preset to start at, 0 (lowest) to 5

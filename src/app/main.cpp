@@ -113,6 +113,9 @@ int main(int argc, char** argv) {
         if (!script) return Fail(error, 2);
     }
 
+    app::BalanceLog balance;
+    if (!options.balancePath.empty() && !balance.Open(options.balancePath, error)) return Fail(error, 2);
+
     // The save folder is settled before a window opens: a game that cannot keep its progress
     // does not start.
     std::string dataDir = engine::DataDir::Resolve(options.dataDir);
@@ -155,7 +158,7 @@ int main(int argc, char** argv) {
         if (!languageOk) Fail(error, 0);
         std::vector<std::string> errors;
         if (!engine::SceneManager::LoadSceneImmediate("Main", &errors)) return 2;
-        code = window ? window->Run(options) : app::RunHeadless(options);
+        code = window ? window->Run(options) : app::RunHeadless(options, balance.IsOpen() ? &balance : nullptr);
     }
     // The quit hooks saved last; if that failed, the progress of this run is not stored.
     if (game::Profile::LastSaveFailed() && code == 0) code = Fail("progress could not be saved to " + storePath, 1);

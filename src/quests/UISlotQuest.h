@@ -5,6 +5,7 @@
 #include "persistence/LevelCache.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace game {
@@ -15,6 +16,7 @@ class UISlotQuest : public engine::Behaviour {
 public:
     engine::Ref<engine::Text> textName, textProgress, textDollarReward;
     engine::Ref<engine::GameObject> button, doubleGet, progressObj;
+    engine::Ref<engine::Image> imageProgress;  // optional fill of the progress bar
     std::optional<QuestItem> item;
 
     static constexpr const char* AdPlacement = "buff_mfzs";

@@ -13,9 +13,20 @@ namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // `text` with each number replaced by its slot, "{0}", "{1}", ...; the numbers go to `numbers`.
+// Rich-text tags are markup, not numbers: "<color=#FFD700>" stays as it is.
 std::string WithSlots(const std::string& text, std::vector<std::string>& numbers) {
     std::string out;
+    bool closes = true;  // false once no '>' is left, so a run of '<' costs no rescans
     for (size_t i = 0; i < text.size();) {
+        if (text[i] == '<' && closes) {
+            const size_t close = text.find('>', i);
+            closes = close != std::string::npos;
+            if (closes) {
+                out.append(text, i, close + 1 - i);
+                i = close + 1;
+                continue;
+            }
+        }
         if (!IsDigit(text[i])) {
             out += text[i++];
             continue;
@@ -24,7 +35,9 @@ std::string WithSlots(const std::string& text, std::vector<std::string>& numbers
         while (end < text.size() &&
                (IsDigit(text[end]) || ((text[end] == '.' || text[end] == ',') && end + 1 < text.size() && IsDigit(text[end + 1]))))
             ++end;
-        out += "{" + std::to_string(numbers.size()) + "}";
+        out += '{';
+        out += std::to_string(numbers.size());
+        out += '}';
         numbers.push_back(text.substr(i, end - i));
         i = end;
     }
@@ -127,6 +140,8 @@ std::optional<std::string> TranslationTable::FindWithSlots(const std::string& or
     size_t copied = 0;
     const std::string& translation = it->second;
     ForEachSlot(translation, [&](int n, size_t begin, size_t end) {
+        // A slot-like run inside a tag is no number of the text: it stays as written.
+        if (static_cast<size_t>(n) >= numbers.size()) return true;
         shown.append(translation, copied, begin - copied);
         shown += numbers[static_cast<size_t>(n)];
         copied = end;
