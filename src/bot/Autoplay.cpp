@@ -9,6 +9,7 @@
 #include "bot/CableLaying.h"
 #include "construction/BaseBuildArea.h"
 #include "core/GameManager.h"
+#include "core/Level.h"
 #include "economy/BankPickupSensor.h"
 #include "economy/MoneyPile.h"
 #include "fuel/Pistol.h"
@@ -97,7 +98,10 @@ Vector3 Autoplay::Route(const Vector3& target) const {
 void Autoplay::Steer(const Vector3& goal, float arriveWithin) {
     Player* p = Player::singleton.get();
     if (!p) return;
-    const Vector3 target = Route(goal);
+    Level* level = Level::singleton.get();
+    const Vector3 open = level && level->playerSpawnLocation ? level->playerSpawnLocation->position() : Vector3::zero;
+    const Vector3 leg = unstick_.Adjust(p->transform().position(), goal, open);
+    const Vector3 target = Route(leg);
     const bool via = target != goal;
     Vector3 d = target - p->transform().position();
     d.y = 0;

@@ -4,6 +4,7 @@
 
 #include "bot/CableLaying.h"
 #include "bot/QuestClaiming.h"
+#include "bot/Unstick.h"
 #include "bot/UpgradeShopping.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -58,6 +59,7 @@ private:
     engine::World* world_;
     UpgradeShopping shopping_;
     CableLaying cables_;
+    Unstick unstick_;
     QuestClaiming quests_;
     std::string goal_ = "start";
     int frame_ = 0;
