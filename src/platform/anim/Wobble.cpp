@@ -16,18 +16,35 @@ FORECOURT_TYPE(Wobble, Behaviour) {
     t.Field("phase", &Wobble::phase);
     t.Field("whileMoving", &Wobble::whileMoving);
     t.Field("fullSpeed", &Wobble::fullSpeed).Unit("units/s");
+    t.Field("popOnEnable", &Wobble::popOnEnable);
 }
 
-void Wobble::Start() {
+void Wobble::Capture() {
+    if (captured_) return;
     restRotation_ = transform().localRotation();
     restScale_ = transform().localScale();
     lastRootPosition_ = transform().root()->position();
     captured_ = true;
 }
 
+void Wobble::OnEnable() {
+    Capture();
+    if (popOnEnable) popLeft_ = kPopSeconds;
+}
+
+void Wobble::Start() { Capture(); }
+
 void Wobble::Update() {
-    if (!captured_) Start();
+    Capture();
     const float dt = Time::deltaTime;
+    if (popLeft_ > 0.0f) {
+        // Squashed small, overshooting, settling: a bounce that ends exactly at rest.
+        popLeft_ = std::max(0.0f, popLeft_ - dt);
+        const float u = 1.0f - popLeft_ / kPopSeconds;
+        const float k = 1.0f - std::cos(u * 7.5f) * (1.0f - u) * 0.35f;
+        transform().SetLocalScale(restScale_ * k);
+    }
+    if (swingDegrees == 0.0f && pulse == 0.0f) return;
     float target = 1.0f;
     if (whileMoving) {
         const Vector3 now = transform().root()->position();
@@ -42,7 +59,7 @@ void Wobble::Update() {
     const float wave = std::sin((cycle_ + phase) * 6.2831853f);
     if (swingDegrees != 0.0f)
         transform().SetLocalRotation(restRotation_ * Quaternion::Euler(swingDegrees * wave * strength_, 0, 0));
-    if (pulse != 0.0f) transform().SetLocalScale(restScale_ * (1.0f + pulse * wave * strength_));
+    if (pulse != 0.0f && popLeft_ <= 0.0f) transform().SetLocalScale(restScale_ * (1.0f + pulse * wave * strength_));
 }
 
 }  // namespace engine

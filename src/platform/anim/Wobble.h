@@ -7,7 +7,8 @@ namespace engine {
 
 // Purely visual motion of a model part: a swing about its local x (arms and legs, a
 // hanging sign) and a pulse of its size (a build spot's outline, a coin). With
-// `whileMoving` it swings only as fast as its root object walks, up to `fullSpeed`.
+// `whileMoving` it swings only as fast as its root object walks, up to `fullSpeed`. With
+// `popOnEnable` it bounces its size each time it appears (picked up, built, spawned).
 class Wobble : public Behaviour {
 public:
     float swingDegrees = 0.0f;
@@ -16,7 +17,10 @@ public:
     float phase = 0.0f;       // of a cycle, so left and right limbs take turns
     bool whileMoving = false;
     float fullSpeed = 4.0f;   // units per second
+    bool popOnEnable = false;
+    static constexpr float kPopSeconds = 0.35f;
 
+    void OnEnable() override;
     void Start() override;
     void Update() override;
 
@@ -27,6 +31,9 @@ private:
     Vector3 lastRootPosition_;
     float cycle_ = 0.0f;
     float strength_ = 0.0f;
+    float popLeft_ = 0.0f;
+
+    void Capture();
 };
 
 }  // namespace engine
