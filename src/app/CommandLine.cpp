@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Quoted.h"
+#include "platform/ui/UiLanguage.h"
 
 namespace app {
 
@@ -48,6 +49,7 @@ std::string HelpText() {
            "  --fixed-step       windowed: step 1/60 s of game time per frame (repeatable recordings)\n"
            "  --quality N        start at graphics preset N (0 lowest .. 5 highest)\n"
            "  --font FILE        windowed: the UI font (else $FORECOURT_FONT, else the system's CJK font)\n"
+           "  --lang CODE        show the UI in zh (its original texts) or en, and keep that choice\n"
            "  --help             show this text\n";
 }
 
@@ -101,6 +103,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
         } else if (a == "--font") {
             if (!value(o.font)) return false;
             if (o.font.empty()) return error = "--font needs a file", false;
+        } else if (a == "--lang") {
+            if (!value(o.lang)) return false;
+            if (!engine::UiLanguage::IsKnown(o.lang)) return error = "--lang takes zh or en, not '" + Quoted(o.lang) + "'", false;
         } else if (a == "--assets") {
             if (!value(o.assetsDir)) return false;
             if (o.assetsDir.empty()) return error = "--assets needs a folder", false;

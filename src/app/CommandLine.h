@@ -24,6 +24,7 @@ struct Options {
     std::optional<int> quality;  // graphics preset to start at, 0 (lowest) to 5
     std::string screenshot;  // windowed: PNG written after the last frame
     std::string font;        // windowed: the UI font file, ahead of FORECOURT_FONT and the known paths
+    std::string lang;        // UI language to show and keep; empty: the stored choice
 };
 
 // Parses argv; on a bad flag returns false with a one-line message.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/ContentFolder.h"
 #include "app/EndSignals.h"
 #include "app/GameWindow.h"
 #include "app/HeadlessRunner.h"
@@ -35,9 +36,13 @@
 #include "platform/store/DataDirLock.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/SqlitePrefsBackend.h"
+#include "platform/ui/UiLanguage.h"
 
 #ifndef FORECOURT_ASSETS_DIR
 #define FORECOURT_ASSETS_DIR "assets"
+#endif
+#ifndef FORECOURT_INSTALLED_ASSETS
+#define FORECOURT_INSTALLED_ASSETS "../share/forecourt/assets"
 #endif
 
 namespace {
@@ -69,7 +74,8 @@ int main(int argc, char** argv) {
 
     // From here on a stop request ends the run with a save, even one that comes during start-up.
     app::CatchEndSignals();
-    std::string assets = options.assetsDir.empty() ? std::string(FORECOURT_ASSETS_DIR) : options.assetsDir;
+    const std::string assets = app::ContentFolder::Find(options.assetsDir, app::ContentFolder::Executable(),
+                                                        FORECOURT_INSTALLED_ASSETS, FORECOURT_ASSETS_DIR);
     {
         // The whole folder is checked before anything of it runs; every problem is listed.
         std::vector<std::string> problems;
@@ -142,6 +148,10 @@ int main(int argc, char** argv) {
         if (!engine::Sdk::Configure(sdk, error)) return Fail(error, 2);
         if (window) engine::Sdk::SetPresenter(&overlayAds);
         if (!engine::SceneManager::SetContentRoot(assets, error)) return Fail(error, 2);
+        // A table that cannot be read is no reason to stop: the game goes on in its own texts.
+        const bool languageOk = options.lang.empty() ? engine::UiLanguage::Use(engine::UiLanguage::Stored(), error)
+                                                     : engine::UiLanguage::Choose(options.lang, error);
+        if (!languageOk) Fail(error, 0);
         std::vector<std::string> errors;
         if (!engine::SceneManager::LoadSceneImmediate("Main", &errors)) return 2;
         code = window ? window->Run(options) : app::RunHeadless(options);

@@ -20,6 +20,7 @@
 #include "staff/AssistantController.h"
 #include "staff/PumpAssistant.h"
 #include "traffic/VehiclePath.h"
+#include "traffic/WasherVehiclePath.h"
 
 namespace game {
 
@@ -164,6 +165,13 @@ void GameManager::QueuePathsForVip() {
         if (p) p->isQueuedVipVehicle = true;
 }
 
+std::vector<WasherVehiclePath*> GameManager::GetAvailableWasherPaths() const {
+    std::vector<WasherVehiclePath*> out;
+    for (const auto& p : washerPaths)
+        if (p && p->IsAvailable()) out.push_back(p.get());
+    return out;
+}
+
 Barrel* GameManager::GetReplaceableBarrel() const {
     for (const auto& b : barrels)
         if (b && !b->isReserved && !b->isActive) return b.get();
@@ -261,6 +269,7 @@ void GameManager::DeleteAssistants(EUpgradeType type) {
 
 FORECOURT_TYPE(GameManager, engine::Behaviour) {
     t.Field("paths", &GameManager::paths);
+    t.Field("washerPaths", &GameManager::washerPaths).Doc("car-wash lanes; new washable cars take the first free one");
     t.Field("cameraTravelManager", &GameManager::cameraTravelManager);
     t.Field("barrel", &GameManager::barrel);
     t.Field("tipMoney", &GameManager::tipMoney);

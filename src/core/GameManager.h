@@ -16,6 +16,7 @@ class Barrel;
 class CameraTravelManager;
 class Pump;
 class VehiclePath;
+class WasherVehiclePath;
 struct PeopleInfo;
 
 FORECOURT_ENUM(EGameState, Waiting = 0, InProgress = 1, Victory = 2, Failed = 3)
@@ -94,6 +95,10 @@ public:
     bool HasEveryPathActivePump() const;
     // Makes every lane's next vehicle a VIP.
     void QueuePathsForVip();
+
+    // Car-wash lanes (level data); the free ones are those with no car at their wash spot.
+    std::vector<engine::Ref<WasherVehiclePath>> washerPaths;
+    std::vector<WasherVehiclePath*> GetAvailableWasherPaths() const;
 
     // The level's camera tours and barrel pile places; places add themselves and are
     // replaced when destroyed.

@@ -33,6 +33,7 @@ std::string Utils::AbbreviateNumber(float number) {
 int Utils::GetRandomChance() { return engine::Random::Range(0, 100); }
 
 int Utils::GetTimestamp() {
+    if (clock) return clock();
     using namespace std::chrono;
     return static_cast<int>(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,8 +20,9 @@ public:
     static std::string AbbreviateNumber(float number);
     // A uniform integer 0..99.
     static int GetRandomChance();
-    // Whole seconds since 1970-01-01 UTC.
+    // Whole seconds since 1970-01-01 UTC; tests replace the clock.
     static int GetTimestamp();
+    static inline std::function<int()> clock;
     // `position` moved by a random point of the horizontal disc of `radius`.
     static engine::Vector3 GetPositionAroundObject(const engine::Vector3& position, float radius);
     static engine::Vector3 GetScreenPosition(const engine::Camera& camera, const engine::Vector3& target);

@@ -22,16 +22,6 @@ using engine::Vector3;
 
 namespace {
 
-// Shortest text that reads back as the same float.
-std::string FloatText(float v) {
-    char buf[32];
-    for (int precision = 1; precision <= 9; ++precision) {
-        std::snprintf(buf, sizeof buf, "%.*g", precision, static_cast<double>(v));
-        if (std::strtof(buf, nullptr) == v) break;
-    }
-    return buf;
-}
-
 // Upgrade levels start at 1 and grow by one per purchase; anything outside a sane range
 // comes from a damaged record.
 int LevelText(const std::string& text) {
@@ -146,10 +136,16 @@ void Bank::SpawnMoneyInBackground() {
 }
 
 void Bank::PayInBills(engine::Behaviour& payer, Bank& bank, int bills, std::function<bool(Vector3&)> origin) {
-    if (bills <= 0 || bank.IsFull()) return;
+    if (bills <= 0) return;
     const float perBill = static_cast<float>(bank.GetChargeAmount() / bills);
-    for (int i = 0; i < bills; ++i)
-        payer.StartCoroutine(PayBill(0.1f * static_cast<float>(i), engine::Ref<Bank>(&bank), perBill, origin));
+    PayInBills(payer, bank, std::vector<float>(static_cast<size_t>(bills), perBill), std::move(origin));
+}
+
+void Bank::PayInBills(engine::Behaviour& payer, Bank& bank, const std::vector<float>& amounts,
+                      std::function<bool(Vector3&)> origin) {
+    if (bank.IsFull()) return;
+    for (size_t i = 0; i < amounts.size(); ++i)
+        payer.StartCoroutine(PayBill(0.1f * static_cast<float>(i), engine::Ref<Bank>(&bank), amounts[i], origin));
 }
 
 int Bank::PickupIconCount(float amount) {
@@ -176,7 +172,11 @@ void Bank::Load() {
             }
         }
     }
-    if (SaveEntity* e = so.Get("capacity")) capacity = LevelText(e->value);
+    if (SaveEntity* e = so.Get("capacity")) {
+        // A simple capacity is a price in dollars, not a level.
+        if (isUsingSimpleCapacity) capacity = static_cast<int>(std::clamp(std::strtol(e->value.c_str(), nullptr, 10), 1L, 1000000000L));
+        else capacity = LevelText(e->value);
+    }
     if (SaveEntity* e = so.Get("chargeAmount")) chargeAmount = LevelText(e->value);
 }
 
@@ -185,7 +185,7 @@ void Bank::Save() {
     LevelCache* cache = p.levelCache();
     if (!p.canSaveToCache || !cache || uniqueId.empty()) return;
     SaveObject& so = cache->GetOrSet(uniqueId);
-    so.Add("currentAmount", FloatText(currentAmount));
+    so.Add("currentAmount", SaveObject::FloatText(currentAmount));
     so.Add("capacity", std::to_string(capacity));
     so.Add("chargeAmount", std::to_string(chargeAmount));
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "persistence/ICacheEntity.h"
 #include "platform/core/Behaviour.h"
@@ -48,6 +49,9 @@ public:
     // `origin` gives each bill's start when it leaves, or false to skip that bill. The bank's
     // fullness is tested once, here; the remainder of the split is not paid.
     static void PayInBills(engine::Behaviour& payer, Bank& bank, int bills,
+                           std::function<bool(engine::Vector3&)> origin);
+    // The same with the amount of each bill given, in the order they leave.
+    static void PayInBills(engine::Behaviour& payer, Bank& bank, const std::vector<float>& amounts,
                            std::function<bool(engine::Vector3&)> origin);
     // Icons a pickup of `amount` spawns: one per started dollar, at most 100.
     static int PickupIconCount(float amount);

@@ -31,6 +31,25 @@ int LevelStatistics::GetByType(EQuestType type) const {
     return i < Counters().size() ? this->*Counters()[i].member : 0;
 }
 
+std::string QuestItem::GetName() const {
+    static const std::string token = "{amount}";
+    std::string out = name;
+    const std::string amount = std::to_string(targetAmount);
+    for (size_t at = out.find(token); at != std::string::npos; at = out.find(token, at + amount.size()))
+        out.replace(at, token.size(), amount);
+    return out;
+}
+
+int QuestItem::GetCurrentAmount() const {
+    const LevelCache* cache = Profile::instance().levelCache();
+    return cache ? cache->statistics.GetByType(type) : 0;
+}
+
+std::string QuestItem::GetProgress() const {
+    const int shown = std::clamp(GetCurrentAmount(), 0, std::max(targetAmount, 0));
+    return std::to_string(shown) + "/" + std::to_string(targetAmount);
+}
+
 bool LevelQuests::HasByType(EQuestType type) const {
     return std::any_of(active.begin(), active.end(), [type](const QuestItem& q) { return q.type == type; });
 }

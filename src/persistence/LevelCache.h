@@ -45,6 +45,14 @@ struct QuestItem {
     std::string name;
     int dollarReward = 0;
     int targetAmount = 0;
+
+    // `name` with every "{amount}" replaced by the target.
+    std::string GetName() const;
+    // The counter this quest follows, in the current level's cache.
+    int GetCurrentAmount() const;
+    // Progress as "7/20", never above the target.
+    std::string GetProgress() const;
+    bool IsClaimable() const { return GetCurrentAmount() >= targetAmount; }
 };
 
 struct LevelQuests {

@@ -1,6 +1,8 @@
 #include "persistence/SaveObject.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace game {
 
@@ -22,6 +24,15 @@ SaveEntity* SaveObject::Get(const std::string& name) {
     for (SaveEntity& e : values)
         if (e.key == name) return &e;
     return nullptr;
+}
+
+std::string SaveObject::FloatText(float v) {
+    char buf[32];
+    for (int precision = 1; precision <= 9; ++precision) {
+        std::snprintf(buf, sizeof buf, "%.*g", precision, static_cast<double>(v));
+        if (std::strtof(buf, nullptr) == v) break;
+    }
+    return buf;
 }
 
 }  // namespace game

@@ -18,6 +18,9 @@ struct SaveObject {
     void Remove(const std::string& name);
     SaveEntity* Get(const std::string& name);
     void Flush() { values.clear(); }
+
+    // The shortest text that reads back as the same float.
+    static std::string FloatText(float v);
 };
 
 }  // namespace game

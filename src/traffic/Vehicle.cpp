@@ -7,6 +7,8 @@
 #include "traffic/BaseVehiclePath.h"
 #include "traffic/Checkpoint.h"
 #include "traffic/VehicleFrontSensor.h"
+#include "traffic/Washable.h"
+#include "traffic/Washer.h"
 
 namespace game {
 
@@ -54,6 +56,7 @@ void Vehicle::FixedUpdate() {
 
 FORECOURT_TYPE(Vehicle, BaseVehicle) {
     t.Field("frontSensor", &Vehicle::frontSensor);
+    t.Field("washable", &Vehicle::washable).Doc("its wash behaviour; found on the car itself when not set");
     t.Field("canWash", &Vehicle::canWash);
 }
 

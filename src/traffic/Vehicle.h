@@ -4,6 +4,8 @@
 namespace game {
 
 class VehicleFrontSensor;
+class Washable;
+class Washer;
 
 // A road vehicle: drives checkpoint to checkpoint, stops behind vehicles and for the player.
 class Vehicle : public BaseVehicle {
@@ -11,8 +13,9 @@ public:
     engine::Ref<VehicleFrontSensor> frontSensor;
     bool canWash = true;      // this template may go to the car wash
     bool isWashable = false;  // this instance was spawned for the car wash
-    // The car wash washing this vehicle; the car wash fills it in.
-    engine::Ref<engine::Behaviour> currentWasher;
+    engine::Ref<Washable> washable;
+    // The car wash washing this vehicle; the wash spot fills it in.
+    engine::Ref<Washer> currentWasher;
 
     void FixedUpdate() override;
 

@@ -4,7 +4,9 @@
 #include "monetization/VexorManager.h"
 #include "persistence/Profile.h"
 #include "platform/reflect/TypeRegistry.h"
+#include "platform/core/Debug.h"
 #include "platform/sdk/QuarnKit.h"
+#include "platform/ui/UiLanguage.h"
 #include "ui/UIGame.h"
 
 namespace game {
@@ -39,6 +41,9 @@ void UISettings::Update() {
     Show(hapticOff, !s.useVibrations);
     Show(soundOn, s.isMusicEnabled);
     Show(soundOff, !s.isMusicEnabled);
+    const bool english = engine::UiLanguage::current() != engine::UiLanguage::kOriginal;
+    Show(languageOriginal, !english);
+    Show(languageEnglish, english);
 }
 
 void UISettings::OnMusicSliderValueChanged() {
@@ -53,6 +58,13 @@ void UISettings::OnVibrationsSliderValueChanged() {
 }
 
 void UISettings::OnPrivacyPolicyButtonClicked() { engine::QuarnKit::ShowGDPRSettings(); }
+
+void UISettings::OnLanguageButtonClicked() {
+    const bool english = engine::UiLanguage::current() != engine::UiLanguage::kOriginal;
+    std::string problem;
+    if (!engine::UiLanguage::Choose(english ? std::string(engine::UiLanguage::kOriginal) : "en", problem))
+        engine::Debug::LogError(problem);
+}
 
 void UISettings::Open() {
     Show(panel, true);
@@ -86,11 +98,14 @@ FORECOURT_TYPE(UISettings, engine::Behaviour) {
     t.Field("moreGame", &UISettings::moreGame);
     t.Field("fkPanel", &UISettings::fkPanel);
     t.Field("oppoText", &UISettings::oppoText);
+    t.Field("languageOriginal", &UISettings::languageOriginal);
+    t.Field("languageEnglish", &UISettings::languageEnglish);
     t.Method("Open", &UISettings::Open);
     t.Method("Close", &UISettings::Close);
     t.Method("OnMusicSliderValueChanged", &UISettings::OnMusicSliderValueChanged);
     t.Method("OnVibrationsSliderValueChanged", &UISettings::OnVibrationsSliderValueChanged);
     t.Method("OnPrivacyPolicyButtonClicked", &UISettings::OnPrivacyPolicyButtonClicked);
+    t.Method("OnLanguageButtonClicked", &UISettings::OnLanguageButtonClicked);
 }
 
 }  // namespace game

@@ -32,6 +32,15 @@ expect "broken input script" 2 "bad.jsonl:2:" --headless --frames 1 --data-dir "
 expect "screenshot needs the window" 2 "--screenshot needs the window" --headless --screenshot "$work/x.png"
 expect "bad quality" 2 "--quality takes a preset from 0 to 5" --headless --quality 9
 expect "missing sdk value" 2 "--channel needs a value" --headless --channel
+expect "unknown language" 2 "--lang takes zh or en, not 'fr'" --headless --lang fr
+expect "language needs a value" 2 "--lang needs a value" --headless --lang
+# A broken translation table costs the English texts, never the run.
+cp -r "$(dirname "$0")/../fixtures/play" "$work/langplay"
+mkdir -p "$work/langplay/lang"
+printf '{"设置": 7}' > "$work/langplay/lang/en.json"
+err=$(timeout 60 "$bin" --headless --frames 5 --lang en --data-dir "$work/lang" --assets "$work/langplay" 2>&1 >/dev/null); rc=$?
+[ "$rc" -eq 0 ] && [ "$err" == "forecourt: lang/en.json: '设置': expected a text, got number" ] \
+  || { echo "FAIL broken language table: exit $rc, stderr: $err"; fails=$((fails + 1)); }
 printf '{"t":0.1,"touch":"begin","id":0,"x":10,"y":10}\n{"t":0.2,"touch":"end","id":0,"x":10,"y":10}\n' > "$work/good.jsonl"
 expect "input script" 0 "" --headless --frames 30 --data-dir "$work/data" --input "$work/good.jsonl" --cohort "Sound Effects"
 touch "$work/file"

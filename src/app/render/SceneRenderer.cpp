@@ -20,6 +20,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/TextMesh.h"
+#include "platform/ui/UiLanguage.h"
 
 namespace app {
 
@@ -532,8 +533,9 @@ void SceneRenderer::DrawWorldText(const engine::Camera&) {
     std::vector<float> verts;
     for (engine::TextMesh* tm : engine::World::current().FindObjectsOfType<engine::TextMesh>()) {
         if (!tm->isActiveAndEnabled() || tm->text.empty()) continue;
+        const std::string shown = engine::UiLanguage::Shown(tm->text);
         const std::vector<engine::RichTextRun> runs =
-            tm->richText ? engine::RichText::Parse(tm->text, tm->color) : std::vector<engine::RichTextRun>{{tm->text, tm->color}};
+            tm->richText ? engine::RichText::Parse(shown, tm->color) : std::vector<engine::RichTextRun>{{shown, tm->color}};
         const float size = static_cast<float>(tm->fontSize > 0 ? tm->fontSize : kDefaultTextMeshSize);
         const std::vector<LaidGlyph> glyphs = LayoutText(font_.atlas, runs, size, tm->anchor, {});
         // Glyph pixels become units in the object's own x-y plane.
@@ -579,7 +581,8 @@ void SceneRenderer::Render(int width, int height) {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (camera) {
-        for (engine::TextMesh* tm : engine::World::current().FindObjectsOfType<engine::TextMesh>()) font_.atlas.Require(tm->text);
+        for (engine::TextMesh* tm : engine::World::current().FindObjectsOfType<engine::TextMesh>())
+            font_.atlas.Require(engine::UiLanguage::Shown(tm->text));
         font_.Sync();
         Gather(*camera);
         viewProj_ = camera->projectionMatrix() * camera->worldToCameraMatrix();

@@ -16,6 +16,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiLanguage.h"
 
 namespace app {
 
@@ -203,9 +204,10 @@ void UiRenderer::AddImage(const engine::Image& image, Rect rect, Color color) {
 }
 
 void UiRenderer::AddText(const engine::Text& text, Rect rect, Color color) {
-    if (text.text.empty()) return;
+    const std::string shown = engine::UiLanguage::Shown(text.text);
+    if (shown.empty()) return;
     const std::vector<engine::RichTextRun> runs =
-        text.richText ? engine::RichText::Parse(text.text, color) : std::vector<engine::RichTextRun>{{text.text, color}};
+        text.richText ? engine::RichText::Parse(shown, color) : std::vector<engine::RichTextRun>{{shown, color}};
     const std::vector<LaidGlyph> glyphs =
         LayoutText(font_.atlas, runs, static_cast<float>(text.fontSize), text.alignment, {rect.width, rect.height, true});
     // Light text gets a dark rim and a drop below so it reads over sky, road and panels alike.
@@ -301,9 +303,9 @@ void UiRenderer::Build() {
     const engine::Camera* camera = engine::Camera::main();
     const std::vector<engine::RectTransform*> widgets = camera ? WorldWidgets() : std::vector<engine::RectTransform*>{};
     for (engine::Canvas* c : canvases)
-        for (engine::Text* t : c->GetComponentsInChildren<engine::Text>()) font_.atlas.Require(t->text);
+        for (engine::Text* t : c->GetComponentsInChildren<engine::Text>()) font_.atlas.Require(engine::UiLanguage::Shown(t->text));
     for (engine::RectTransform* w : widgets)
-        for (engine::Text* t : w->GetComponentsInChildren<engine::Text>()) font_.atlas.Require(t->text);
+        for (engine::Text* t : w->GetComponentsInChildren<engine::Text>()) font_.atlas.Require(engine::UiLanguage::Shown(t->text));
     // World widgets first: the overlay stays on top of them.
     for (engine::RectTransform* w : widgets) AddWorldWidget(*w, *camera);
     for (engine::Canvas* c : canvases) AddCanvas(*c);

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "platform/audio/MusicLoop.h"
+
 namespace engine {
 
 namespace {
@@ -42,8 +44,8 @@ std::map<std::string, AudioClipPtr> MakeStock() {
     add("footstep1", One(MakeTone(W::Noise, 900, 300, 0.07f, 0.002f, 0.06f, 0.4f)));
     add("footstep2", One(MakeTone(W::Noise, 1100, 350, 0.07f, 0.002f, 0.06f, 0.4f)));
     add("footstep3", One(MakeTone(W::Noise, 750, 250, 0.08f, 0.002f, 0.07f, 0.4f)));
-    add("music", Two(MakeTone(W::Triangle, 220, 220, 2.0f, 0.0f, 0.0f, 0.15f),
-                     MakeTone(W::Sine, 330, 330, 2.0f, 0.0f, 0.0f, 0.1f)));
+    // The tune takes tens of milliseconds to make: only runs that ask for it pay for it.
+    m["music"] = nullptr;
     return m;
 }
 
@@ -57,7 +59,9 @@ std::map<std::string, AudioClipPtr>& Clips() {
 AudioClipPtr AudioLibrary::Find(const std::string& name) {
     auto& c = Clips();
     auto it = c.find(name);
-    return it == c.end() ? nullptr : it->second;
+    if (it == c.end()) return nullptr;
+    if (!it->second && name == "music") it->second = MusicLoop::Make(name);
+    return it->second;
 }
 
 void AudioLibrary::Add(AudioClipPtr clip) {

@@ -42,6 +42,19 @@ std::vector<std::string> Check(const std::map<std::string, std::string>& files) 
     return errors;
 }
 
+// A wash lane with its wash, spot and spawn point; `extraCars` follows the washable template.
+std::string WashScene(bool withFirstSpawn, const std::string& extraCars = "") {
+    return std::string(R"({"objects": [
+        {"name": "Game", "components": [{"type": "GameManager", "washerPaths": ["Lane"]}]},
+        {"name": "Level", "components": [{"type": "Level", "vehicles": [{"prefab": "Car"})") + extraCars + R"(]}]},
+        {"name": "Wash", "components": [{"type": "Washer"}],
+         "children": [{"name": "Spot", "components": [{"type": "WasherVehicleLocation", "washer": "Wash"}]}]},
+        {"name": "Lane", "components": [{"type": "WasherVehiclePath", "washer": "Wash", "vehicleLocation": "Wash/Spot",
+           "spawnLocation": "Lane/Spawn")" + (withFirstSpawn ? R"(, "initialSpawnLocation": "Lane/Spawn")" : "") + R"(}],
+         "children": [{"name": "Spawn", "components": [{"type": "WasherVehicleSpawnLocation"}]}]}]})";
+}
+const char* kWashCar = R"({"name": "Car", "components": [{"type": "Vehicle"}, {"type": "Washable", "vehicle": "."}]})";
+
 struct BrokenCase {
     const char* name;
     std::map<std::string, std::string> files;
@@ -92,6 +105,18 @@ TEST(ContentCheckTest, EachBrokenFolderGivesItsOneLine) {
          {{"scenes/Main.json", kMain}, {"prefabs/props/Crate.json", R"({"name": "Crate", "components": [{"type": "Crate"}]})"}},
          "prefabs/props/Crate.json: Crate: components[0]: unknown component 'Crate'"},
         {"invalid JSON", {{"scenes/Main.json", "{\"objects\": [\n}"}}, "scenes/Main.json: invalid JSON at line 2, column 1"},
+        {"wash lane whose first car has nowhere to appear",
+         {{"scenes/Main.json", kMain}, {"scenes/Level 1.json", WashScene(false)}, {"prefabs/Car.json", kWashCar}},
+         "scenes/Level 1.json: Lane: WasherVehiclePath.initialSpawnLocation: not set, so the lane's first car has nowhere to appear"},
+        {"car that may be washed but cannot be",
+         {{"scenes/Main.json", kMain}, {"scenes/Level 1.json", WashScene(true, R"(, {"prefab": "Plain"})")},
+          {"prefabs/Car.json", kWashCar}, {"prefabs/Plain.json", R"({"name": "Plain", "components": [{"type": "Vehicle"}]})"}},
+         "scenes/Level 1.json: Level: Level.vehicles[1]: 'Plain' may go to the wash (canWash) but has no Washable, so it "
+         "would drive through unwashed"},
+        {"car that would never leave the wash",
+         {{"scenes/Main.json", kMain}, {"scenes/Level 1.json", WashScene(true)},
+          {"prefabs/Car.json", R"({"name": "Car", "components": [{"type": "Vehicle"}, {"type": "Washable", "washingSpeed": 0}]})"}},
+         "scenes/Level 1.json: Level: Level.vehicles[0]: Washable.washingSpeed: must be above 0, or the car never leaves the wash"},
     };
     for (const BrokenCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,7 +144,7 @@ TEST(ContentCheckTest, ReportsEveryProblemOfEveryFile) {
 
 TEST(ContentCheckTest, ShippedAndFixtureFoldersAreClean) {
     for (const std::string& root : {std::string(FORECOURT_ASSETS_DIR), std::string(FORECOURT_FIXTURES_DIR "/play"),
-                                    std::string(FORECOURT_FIXTURES_DIR "/station")}) {
+                                    std::string(FORECOURT_FIXTURES_DIR "/station"), std::string(FORECOURT_FIXTURES_DIR "/wash")}) {
         std::vector<std::string> errors;
         EXPECT_TRUE(ContentCheck::Run(root, errors)) << root << ": " << (errors.empty() ? "" : errors.front());
     }

@@ -8,7 +8,10 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/scene/Assets.h"
+#include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UiLanguage.h"
 #include "ui/UICanvas.h"
 #include "ui/UISettings.h"
 
@@ -88,6 +91,32 @@ TEST_F(UISettingsTest, ClosingBringsBackTheNativeBlockOnlyBeforeTheRunStarts) {
         gm = nullptr;
         Frames();
     }
+}
+
+TEST_F(UISettingsTest, TheLanguageButtonSwitchesToEnglishAndBackAndKeepsTheChoice) {
+    const std::string root = engine::Assets::root;
+    engine::Assets::root = FORECOURT_ASSETS_DIR;
+    MakeSettings();
+    settings->languageOriginal = engine::GameObject::Create("Original");
+    settings->languageEnglish = engine::GameObject::Create("English");
+    settings->Open();
+    Frames();
+    EXPECT_TRUE(settings->languageOriginal->activeSelf());
+    EXPECT_FALSE(settings->languageEnglish->activeSelf());
+
+    settings->OnLanguageButtonClicked();
+    Frames();
+    EXPECT_EQ(engine::UiLanguage::Shown("设置"), "Settings");
+    EXPECT_EQ(engine::PlayerPrefs::GetString("language"), "en");
+    EXPECT_FALSE(settings->languageOriginal->activeSelf());
+    EXPECT_TRUE(settings->languageEnglish->activeSelf());
+
+    settings->OnLanguageButtonClicked();
+    Frames();
+    EXPECT_EQ(engine::UiLanguage::Shown("设置"), "设置");
+    EXPECT_EQ(engine::PlayerPrefs::GetString("language"), "zh");
+    EXPECT_TRUE(settings->languageOriginal->activeSelf());
+    engine::Assets::root = root;
 }
 
 // A tap at the screen's centre, over a button or free space, with the settings window open

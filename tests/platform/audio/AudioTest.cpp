@@ -7,6 +7,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/MusicLoop.h"
 #include "platform/core/Debug.h"
 #include "platform/core/World.h"
 #include "platform/math/Mathf.h"
@@ -209,6 +210,29 @@ TEST_F(AudioTest, LevelDataNamesClipsAndRejectsUnknownOnes) {
         roots, errors));
     ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors.back().find("unknown audio clip 'nope'"), std::string::npos);
+}
+
+// The background tune: whole bars at its tempo, sound in every bar, within full scale, and
+// no click where it wraps around.
+TEST(MusicLoopTest, TheTuneIsASeamlessLoopOfWholeBars) {
+    const AudioClipPtr music = AudioLibrary::Find("music");
+    ASSERT_TRUE(music);
+    EXPECT_EQ(AudioLibrary::Find("music"), music) << "made once";
+    const std::vector<float>& s = music->data();
+    ASSERT_EQ(music->samples(), MusicLoop::LoopSamples(AudioClip::kSampleRate));
+    EXPECT_NEAR(music->length(), MusicLoop::kBars * MusicLoop::kBeatsPerBar * 60.0f / MusicLoop::kBeatsPerMinute, 1e-3f);
+    const int bar = MusicLoop::SamplesPerBeat(AudioClip::kSampleRate) * MusicLoop::kBeatsPerBar;
+    float peak = 0.0f;
+    for (int b = 0; b < MusicLoop::kBars; ++b) {
+        double sum = 0.0;
+        for (int i = b * bar; i < (b + 1) * bar; ++i) {
+            sum += static_cast<double>(s[i]) * s[i];
+            peak = std::max(peak, std::fabs(s[i]));
+        }
+        EXPECT_GT(std::sqrt(sum / bar), 0.05) << "bar " << b;
+    }
+    EXPECT_LE(peak, 0.9f + 1e-6f);
+    EXPECT_LT(std::fabs(s.front() - s.back()), 0.05f) << "the wrap clicks";
 }
 
 }  // namespace
