@@ -65,7 +65,10 @@ void main() {
     mat4 m = Model();
     vec4 w = m * vec4(aPos, 1.0);
     vWorld = w.xyz;
-    vNormal = transpose(inverse(mat3(m))) * aNormal;
+    // The inverse transpose of rotation times scale is the matrix with each column divided
+    // by its squared length: far cheaper per vertex than inverting.
+    mat3 r = mat3(m);
+    vNormal = r * (aNormal / vec3(dot(r[0], r[0]), dot(r[1], r[1]), dot(r[2], r[2])));
     vColor = iColor;
     vParams = iParams;
     vLight = uLightViewProj * w;
