@@ -43,10 +43,12 @@ std::string HelpText() {
            "  --ads ANSWER       headless: every ad is watch (default), twice, fail, close or none (never loads);\n"
            "                     windowed ads are an overlay to watch or close\n"
            "  --dump FILE        write the live scene as JSON to FILE when the run ends\n"
+           "  --balance FILE     headless: write dollars and income by source every 10 game seconds as CSV\n"
            "  --list-components  print the component reference (Markdown) and exit\n"
            "  --write-docs FILE  regenerate the component reference inside FILE (docs/content.md) and exit\n"
            "  --screenshot FILE  windowed: write a PNG of the last frame, then quit\n"
            "  --fixed-step       windowed: step 1/60 s of game time per frame (repeatable recordings)\n"
+           "  --watch            windowed: load the level again whenever a scene or prefab file changes\n"
            "  --quality N        start at graphics preset N (0 lowest .. 5 highest)\n"
            "  --font FILE        windowed: the UI font (else $FORECOURT_FONT, else the system's CJK font)\n"
            "  --lang CODE        show the UI in zh (its original texts) or en, and keep that choice\n"
@@ -69,6 +71,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--fixed-step") o.fixedStep = true;
         else if (a == "--report") o.report = true;
+        else if (a == "--watch") o.watch = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--frames") {
             int64_t n = 0;
@@ -112,6 +115,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
         } else if (a == "--dump") {
             if (!value(o.dumpPath)) return false;
             if (o.dumpPath.empty()) return error = "--dump needs a file", false;
+        } else if (a == "--balance") {
+            if (!value(o.balancePath)) return false;
+            if (o.balancePath.empty()) return error = "--balance needs a file", false;
         } else if (a == "--list-components") {
             o.listComponents = true;
         } else if (a == "--write-docs") {
@@ -122,6 +128,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
             return false;
         }
     }
+    if (!o.headless && !o.balancePath.empty()) return error = "--balance needs --headless", false;
+    if (o.headless && o.watch) return error = "--watch needs the window; drop --headless", false;
     if (o.headless && !o.screenshot.empty()) return error = "--screenshot needs the window; drop --headless", false;
     return true;
 }

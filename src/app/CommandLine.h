@@ -19,11 +19,13 @@ struct Options {
     std::string inputScript;
     std::optional<int> seed;
     std::string dumpPath;     // the live scene as JSON when the run ends
+    std::string balancePath;  // headless: dollars and income by source every 10 game seconds, as CSV
     bool listComponents = false;
     std::string writeDocs;    // a document whose component reference is regenerated
     std::optional<int> quality;  // graphics preset to start at, 0 (lowest) to 5
     std::string screenshot;  // windowed: PNG written after the last frame
     std::string font;        // windowed: the UI font file, ahead of FORECOURT_FONT and the known paths
+    bool watch = false;      // windowed: load the level again when its files change
     std::string lang;        // UI language to show and keep; empty: the stored choice
 };
 

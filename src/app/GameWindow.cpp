@@ -6,12 +6,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <cstdio>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "app/EndSignals.h"
 #include "app/FrameStats.h"
+#include "app/LevelWatch.h"
 #include "app/RunReport.h"
 #include "app/audio/SdlAudio.h"
 #include "app/input/SdlInput.h"
@@ -20,6 +24,7 @@
 #include "app/render/UiRenderer.h"
 #include "platform/content/SceneDump.h"
 #include "platform/core/Application.h"
+#include "platform/core/Quoted.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/render/QualitySettings.h"
@@ -33,6 +38,17 @@ using Clock = std::chrono::steady_clock;
 constexpr float kMaxFrameSeconds = 0.1f;  // a stall (drag, breakpoint) is not a time jump
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// Near enough to the process start: static objects are made before main runs.
+const Clock::time_point kProcessStart = Clock::now();
+
+long PeakKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
 
 }  // namespace
 
@@ -66,8 +82,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(const std::string& fontPath, std::s
     w->ui_ = std::make_unique<UiRenderer>(*w->font_);
     if (!w->scene_->Init(error) || !w->ui_->Init(error)) return nullptr;
     w->input_ = std::make_unique<SdlInput>(w->window_);
+    // The sound device is opened once the first frame is up: probing it takes a while.
     w->audio_ = std::make_unique<SdlAudio>();
-    w->audio_->Open();
     float dpi = 0;
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(w->window_), &dpi, nullptr, nullptr) == 0 && dpi > 0) engine::Screen::dpi = dpi;
     w->SyncScreenSize();
@@ -117,9 +133,13 @@ int GameWindow::Run(const Options& options) {
     CatchEndSignals();
     FrameStats logic, render;
     int64_t frames = 0;
+    double firstFrameMs = -1.0;  // from the process start to the first frame shown
+    long firstFramePeakKb = -1;
     bool closing = false;
     int code = 0;
     auto last = Clock::now();
+    std::optional<LevelWatch> watch;
+    if (options.watch) watch.emplace(options.assetsDir, [](const std::string& line) { std::fprintf(stderr, "forecourt: %s\n", engine::Quoted(line).c_str()); });
     while (true) {
         const auto frameStart = Clock::now();
         SDL_Event e;
@@ -147,6 +167,7 @@ int GameWindow::Run(const Options& options) {
         if (options.fixedStep) dt = 1.0f / 60.0f;
         last = frameStart;
         world.Step(dt);
+        if (watch) watch->Poll(std::chrono::duration<double>(Clock::now().time_since_epoch()).count());
         const auto logicEnd = Clock::now();
         audio_->Pump(dt);
         ++frames;
@@ -174,6 +195,12 @@ int GameWindow::Run(const Options& options) {
                 swapInterval_ = wantInterval;
             }
             SDL_GL_SwapWindow(window_);
+            if (firstFrameMs < 0) {
+                glFinish();
+                firstFrameMs = Ms(Clock::now() - kProcessStart);
+                firstFramePeakKb = PeakKb();
+                audio_->Open();
+            }
         }
         logic.Add(Ms(logicEnd - frameStart));
         if (lastFrame) break;
@@ -196,7 +223,10 @@ int GameWindow::Run(const Options& options) {
     world.Shutdown();
     if (options.report)
         std::printf("%s\n", RunReport(game, frames, gameSeconds, EndSignalled(),
-                                      engine::Json::object({{"logic", logic.ToJson()}, {"render", render.ToJson()}}))
+                                      engine::Json::object({{"logic", logic.ToJson()},
+                                                            {"render", render.ToJson()},
+                                                            {"firstFrameMs", firstFrameMs},
+                                                            {"firstFramePeakKb", firstFramePeakKb}}))
                                 .dump(2)
                                 .c_str());
     return code;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/BalanceLog.h"
 #include "app/EndSignals.h"
 #include "app/FrameStats.h"
 #include "app/RunReport.h"
@@ -14,7 +15,7 @@
 
 namespace app {
 
-int RunHeadless(const Options& options) {
+int RunHeadless(const Options& options, BalanceLog* balance) {
     using clock = std::chrono::steady_clock;
     engine::World& world = engine::World::current();
     CatchEndSignals();
@@ -29,7 +30,9 @@ int RunHeadless(const Options& options) {
         world.Step(dt);
         logic.Add(std::chrono::duration<double, std::milli>(clock::now() - start).count());
         ++frames;
+        if (balance && frames % 600 == 0) balance->Sample(engine::Time::timeAsDouble);
     }
+    if (balance) balance->Sample(engine::Time::timeAsDouble);
     engine::Json game = GameSummary();
     double gameSeconds = engine::Time::timeAsDouble;
     std::string dumpError;

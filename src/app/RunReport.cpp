@@ -7,6 +7,9 @@
 #include "platform/core/Time.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
+#include "quests/Billboard.h"
+#include "quests/QuestManager.h"
+#include "quests/UISlotQuest.h"
 #include "staff/StaffWork.h"
 
 namespace app {
@@ -15,6 +18,18 @@ namespace {
 engine::Json& Timeline() {
     static engine::Json timeline = engine::Json::array();
     return timeline;
+}
+// Quests and billboard deals of this run, on every level.
+struct QuestTally {
+    int claimed = 0, dollars = 0, rotations = 0, campaigns = 0;
+    engine::Json log = engine::Json::array();  // each set, claim and campaign with its game second
+    void Add(engine::Json entry) {
+        if (log.size() < 1000) log.push_back(std::move(entry));  // a very long run keeps its first ones
+    }
+};
+QuestTally& Quests() {
+    static QuestTally tally;
+    return tally;
 }
 }  // namespace
 
@@ -25,6 +40,23 @@ void StartTimeline() {
     };
     game::FinishBuildArea::onVictory = [](int level) {
         Timeline().push_back(engine::Json::object({{"victory", level}, {"second", engine::Time::timeAsDouble}}));
+    };
+    Quests() = QuestTally{};
+    game::QuestManager::onRotated = [](int batchId) {
+        ++Quests().rotations;
+        Quests().Add(engine::Json::object({{"questBatch", batchId}, {"second", engine::Time::timeAsDouble}}));
+    };
+    game::UISlotQuest::onClaimed = [](const game::QuestItem& q, int reward) {
+        ++Quests().claimed;
+        Quests().dollars += reward;
+        const std::string* type = EnumTableOf(static_cast<game::EQuestType*>(nullptr)).NameOf(static_cast<int>(q.type));
+        Quests().Add(engine::Json::object({{"questClaimed", type ? *type : std::to_string(static_cast<int>(q.type))},
+                                                   {"reward", reward},
+                                                   {"second", engine::Time::timeAsDouble}}));
+    };
+    game::Billboard::onCampaignStarted = [](const game::BillboardCompanyItem& offer) {
+        ++Quests().campaigns;
+        Quests().Add(engine::Json::object({{"campaign", offer.name}, {"price", offer.dollarAmount}, {"second", engine::Time::timeAsDouble}}));
     };
 }
 
@@ -60,6 +92,8 @@ engine::Json GameSummary() {
     if (game::Profile::HasInstance())
         for (const game::LevelCache& c : game::Profile::instance().levelCacheItems) served += c.statistics.vehiclesFilledUp;
     game["vehiclesServed"] = served;
+    game["quests"] = engine::Json::object({{"claimed", Quests().claimed}, {"rewards", Quests().dollars}, {"sets", Quests().rotations},
+                                           {"billboardCampaigns", Quests().campaigns}, {"log", Quests().log}});
     game["timeline"] = Timeline();
     return game;
 }

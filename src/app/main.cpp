@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
     app::CatchEndSignals();
     const std::string assets = app::ContentFolder::Find(options.assetsDir, app::ContentFolder::Executable(),
                                                         FORECOURT_INSTALLED_ASSETS, FORECOURT_ASSETS_DIR);
+    options.assetsDir = assets;
     {
         // The whole folder is checked before anything of it runs; every problem is listed.
         std::vector<std::string> problems;
@@ -111,6 +112,9 @@ int main(int argc, char** argv) {
         script = engine::InputScript::Load(options.inputScript, error);
         if (!script) return Fail(error, 2);
     }
+
+    app::BalanceLog balance;
+    if (!options.balancePath.empty() && !balance.Open(options.balancePath, error)) return Fail(error, 2);
 
     // The save folder is settled before a window opens: a game that cannot keep its progress
     // does not start.
@@ -154,7 +158,7 @@ int main(int argc, char** argv) {
         if (!languageOk) Fail(error, 0);
         std::vector<std::string> errors;
         if (!engine::SceneManager::LoadSceneImmediate("Main", &errors)) return 2;
-        code = window ? window->Run(options) : app::RunHeadless(options);
+        code = window ? window->Run(options) : app::RunHeadless(options, balance.IsOpen() ? &balance : nullptr);
     }
     // The quit hooks saved last; if that failed, the progress of this run is not stored.
     if (game::Profile::LastSaveFailed() && code == 0) code = Fail("progress could not be saved to " + storePath, 1);

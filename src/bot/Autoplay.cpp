@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bot/AircraftService.h"
+#include "bot/CableLaying.h"
 #include "construction/BaseBuildArea.h"
 #include "core/GameManager.h"
 #include "economy/BankPickupSensor.h"
@@ -63,8 +65,10 @@ Vector3 Autoplay::Route(const Vector3& target) const {
         const float laneZ = path->transform().position().z;
         const bool fromSouth = at.z < laneZ;
         if (fromSouth == (target.z < laneZ)) continue;
-        std::vector<float> cars;
-        for (BaseVehicle* v : world_->FindObjectsOfType<BaseVehicle>())
+        std::vector<float>& cars = cars_;
+        cars.clear();
+        world_->FindObjectsOfType(vehicles_);
+        for (BaseVehicle* v : vehicles_)
             if (std::abs(v->transform().position().z - laneZ) < 2.0f) cars.push_back(v->transform().position().x);
         auto isFree = [&](float x) {
             return std::none_of(cars.begin(), cars.end(), [x](float c) { return std::abs(c - x) < 4.0f; });
@@ -162,16 +166,24 @@ void Autoplay::PreUpdate() {
         return;
     }
     windowFrames_ = 0;
-    for (MoneyPile* pile : world_->FindObjectsOfType<MoneyPile>()) {
+    if (quests_.ClaimQuests(goal_)) {
+        Release();
+        return;
+    }
+    world_->FindObjectsOfType(piles_);
+    for (MoneyPile* pile : piles_) {
         if (pile->isPickedUp) continue;
         goal_ = "money pile";
         Steer(pile->transform().position(), 0.2f);
         return;
     }
+    if (cables_.Step(goal_, [this](const Vector3& at, float within) { Steer(at, within); })) return;
     if (!Player::singleton->GetCurrentPistol() && PayBuildSpot()) return;
     if (HaulBarrels(*gm)) return;
     if (EmptyBanks(false)) return;
     if (!Player::singleton->GetCurrentPistol() && shopping_.Step(goal_, [this](const Vector3& at, float within) { Steer(at, within); }))
+        return;
+    if (!Player::singleton->GetCurrentPistol() && quests_.TakeDeals(goal_, [this](const Vector3& at, float within) { Steer(at, within); }))
         return;
     if (ServeVehicles(*gm)) return;
     if (EmptyBanks(true)) return;
@@ -207,23 +219,19 @@ bool Autoplay::ServeVehicles(GameManager& gm) {
         Steer(pastPump ? v->transform().position() : Vector3(side.x, 0, side.z) + (v->transform().position() - pumpAt).normalized() * 1.2f, 0.3f);
         return true;
     }
-    // The nearest waiting car, whichever lane it is on.
+    // The nearest waiting vehicle, whichever lane or pad it is on.
     PumpPlayerLocation* nearest = nullptr;
     float nearestDistance = 0.0f;
-    for (const auto& path : gm.paths) {
-        if (!path) continue;
-        for (const auto& pumpRef : path->pumps) {
-            Pump* pump = pumpRef.get();
-            if (!pump || !pump->gameObject().activeInHierarchy() || Pump::IsEmpty()) continue;
-            BaseVehicle* v = pump->currentVehicle.get();
-            if (!v || !pump->IsPistolInPlace() || pump->GetAttachedVehicleToPistol()) continue;
-            PumpPlayerLocation* pad = pump->GetPlayerLocation();
-            if (!pad) continue;
-            float d = Vector3::Distance(pad->transform().position(), p->transform().position());
-            if (!nearest || d < nearestDistance) {
-                nearest = pad;
-                nearestDistance = d;
-            }
+    for (Pump* pump : ServablePumps(gm)) {
+        if (!pump->gameObject().activeInHierarchy() || Pump::IsEmpty()) continue;
+        BaseVehicle* v = pump->currentVehicle.get();
+        if (!v || !pump->IsPistolInPlace() || pump->GetAttachedVehicleToPistol()) continue;
+        PumpPlayerLocation* pad = pump->GetPlayerLocation();
+        if (!pad) continue;
+        float d = Vector3::Distance(pad->transform().position(), p->transform().position());
+        if (!nearest || d < nearestDistance) {
+            nearest = pad;
+            nearestDistance = d;
         }
     }
     if (!nearest) {
@@ -254,7 +262,8 @@ bool Autoplay::PayBuildSpot() {
     Player* p = Player::singleton.get();
     const int dollars = Profile::instance().dollars;
     BaseBuildArea* best = nullptr;
-    for (BaseBuildArea* spot : world_->FindObjectsOfType<BaseBuildArea>()) {
+    world_->FindObjectsOfType(spots_);
+    for (BaseBuildArea* spot : spots_) {
         if (spot->isBuilt || spot->isHidden || spot->amountLeft > dollars || !spot->collider || !spot->collider->enabled()) continue;
         if (!best || spot->amountLeft < best->amountLeft) best = spot;
     }
@@ -298,7 +307,8 @@ bool Autoplay::EmptyBanks(bool evenIfNotFull) {
     const Vector3 at = p->transform().position();
     BankPickupSensor* best = nullptr;
     float bestDistance = 0.0f;
-    for (BankPickupSensor* sensor : world_->FindObjectsOfType<BankPickupSensor>()) {
+    world_->FindObjectsOfType(sensors_);
+    for (BankPickupSensor* sensor : sensors_) {
         Bank* bank = sensor->bank.get();
         if (!bank || bank->currentAmount <= 0.0f) continue;
         if (!bank->IsFull() && !(evenIfNotFull && bank->currentAmount >= static_cast<float>(bank->GetChargeAmount()))) continue;

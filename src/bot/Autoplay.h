@@ -1,6 +1,9 @@
 #pragma once
 #include <string>
+#include <vector>
 
+#include "bot/CableLaying.h"
+#include "bot/QuestClaiming.h"
 #include "bot/UpgradeShopping.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -8,8 +11,12 @@
 
 namespace game {
 
+class BankPickupSensor;
+class BaseBuildArea;
+class BaseVehicle;
 class Container;
 class GameManager;
+class MoneyPile;
 
 // Plays the game the way a person does: a tap to start, then joystick deflections toward the
 // next goal. It never moves objects itself.
@@ -50,6 +57,8 @@ private:
 
     engine::World* world_;
     UpgradeShopping shopping_;
+    CableLaying cables_;
+    QuestClaiming quests_;
     std::string goal_ = "start";
     int frame_ = 0;
     bool tapped_ = false;
@@ -70,6 +79,12 @@ private:
     // A stack that refills while the player stands in its sensor pays only on a new entry.
     int stepOffFrames_ = 0;
     engine::Vector3 stepOffTarget_;
+    // Lists the bot fills every frame, kept so that looking around allocates nothing.
+    std::vector<MoneyPile*> piles_;
+    std::vector<BaseBuildArea*> spots_;
+    std::vector<BankPickupSensor*> sensors_;
+    mutable std::vector<BaseVehicle*> vehicles_;
+    mutable std::vector<float> cars_;
 };
 
 }  // namespace game

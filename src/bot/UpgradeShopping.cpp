@@ -1,5 +1,6 @@
 #include "bot/UpgradeShopping.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "construction/BarrelUpgradeArea.h"
@@ -16,12 +17,25 @@
 
 namespace game {
 
+const std::vector<engine::Ref<UISlotUpgrade>>& UpgradeShopping::SlotsOf(const UIPanelWindow& window) {
+    auto it = std::find_if(slots_.begin(), slots_.end(), [&](const Slots& s) { return s.window == &window; });
+    if (it == slots_.end()) it = slots_.insert(slots_.end(), Slots{&window, 0, {}});
+    if (it->hierarchyAt != engine::World::hierarchyChanges) {
+        it->slots.clear();
+        for (UISlotUpgrade* s : window.GetComponentsInChildren<UISlotUpgrade>(true)) it->slots.emplace_back(s);
+        it->hierarchyAt = engine::World::hierarchyChanges;
+    }
+    return it->slots;
+}
+
 UISlotUpgrade* UpgradeShopping::Wanted(const UIPanelWindow& window) {
     LevelCache* cache = Profile::instance().levelCache();
     if (!cache) return nullptr;
     int dollars = Profile::instance().dollars;
     UISlotUpgrade* best = nullptr;
-    for (UISlotUpgrade* s : window.GetComponentsInChildren<UISlotUpgrade>(true)) {
+    for (const engine::Ref<UISlotUpgrade>& ref : SlotsOf(window)) {
+        UISlotUpgrade* s = ref.get();
+        if (!s) continue;
         if (s->ShouldTriggerAd() || cache->IsUpgraded(s->type) || !s->CanUpgrade()) continue;
         if (s->GetCost() * AffordFactor > dollars) continue;
         bool staff = GlobalGameConfig::IsStaffKind(s->type);
@@ -37,18 +51,18 @@ bool UpgradeShopping::Step(std::string& goal, const SteerFn& steer) {
         --restFrames_;
         return false;
     }
-    struct Shop {
-        UIPanelWindow* window;
-        WindowPadArea* pad;
-    };
-    std::vector<Shop> shops;
+    std::vector<Shop>& shops = shops_;
+    shops.clear();
     engine::World& world = engine::World::current();
     auto add = [&](UIPanelWindow* w, WindowPadArea* pad) {
         if (w && pad) shops.push_back({w, pad});
     };
-    for (UpgradeArea* pad : world.FindObjectsOfType<UpgradeArea>()) add(UIUpgrades::singleton.get(), pad);
-    for (BarrelUpgradeArea* pad : world.FindObjectsOfType<BarrelUpgradeArea>()) add(UIBarrelUpgrades::singleton.get(), pad);
-    for (CustomerUpgradeArea* pad : world.FindObjectsOfType<CustomerUpgradeArea>()) add(UICustomerUpgrades::singleton.get(), pad);
+    world.FindObjectsOfType(generalPads_);
+    world.FindObjectsOfType(barrelPads_);
+    world.FindObjectsOfType(customerPads_);
+    for (UpgradeArea* pad : generalPads_) add(UIUpgrades::singleton.get(), pad);
+    for (BarrelUpgradeArea* pad : barrelPads_) add(UIBarrelUpgrades::singleton.get(), pad);
+    for (CustomerUpgradeArea* pad : customerPads_) add(UICustomerUpgrades::singleton.get(), pad);
     for (const Shop& shop : shops) {
         UISlotUpgrade* slot = Wanted(*shop.window);
         if (!slot) continue;

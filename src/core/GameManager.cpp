@@ -19,6 +19,8 @@
 #include "staff/Assistant.h"
 #include "staff/AssistantController.h"
 #include "staff/PumpAssistant.h"
+#include "traffic/Helipad.h"
+#include "traffic/HelipadSector.h"
 #include "traffic/VehiclePath.h"
 #include "traffic/WasherVehiclePath.h"
 
@@ -153,6 +155,18 @@ std::vector<Pump*> GameManager::GetOccupiedPumps() const {
         for (const auto& pump : path->pumps)
             if (pump && pump->isOccupied) out.push_back(pump.get());
     }
+    for (const auto& sector : helipadSectors) {
+        if (!sector) continue;
+        for (const auto& pad : sector->helipads)
+            if (pad && pad->pump && pad->pump->isOccupied) out.push_back(pad->pump.get());
+    }
+    return out;
+}
+
+std::vector<HelipadSector*> GameManager::GetAvailableHelipadSectorsWithPumps() const {
+    std::vector<HelipadSector*> out;
+    for (const auto& sector : helipadSectors)
+        if (sector && sector->HasActivePumps()) out.push_back(sector.get());
     return out;
 }
 
@@ -163,6 +177,11 @@ bool GameManager::HasEveryPathActivePump() const {
 void GameManager::QueuePathsForVip() {
     for (const auto& p : paths)
         if (p) p->isQueuedVipVehicle = true;
+    for (const auto& sector : helipadSectors) {
+        if (!sector) continue;
+        for (const auto& pad : sector->helipads)
+            if (pad) pad->isQueuedVipVehicle = true;
+    }
 }
 
 std::vector<WasherVehiclePath*> GameManager::GetAvailableWasherPaths() const {
@@ -269,6 +288,7 @@ void GameManager::DeleteAssistants(EUpgradeType type) {
 
 FORECOURT_TYPE(GameManager, engine::Behaviour) {
     t.Field("paths", &GameManager::paths);
+    t.Field("helipadSectors", &GameManager::helipadSectors).Doc("helipad groups; the spawn rule and the staff look here for built pad pumps");
     t.Field("washerPaths", &GameManager::washerPaths).Doc("car-wash lanes; new washable cars take the first free one");
     t.Field("cameraTravelManager", &GameManager::cameraTravelManager);
     t.Field("barrel", &GameManager::barrel);

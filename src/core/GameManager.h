@@ -31,6 +31,7 @@ struct GameConfig {
 // The per-level hub: game state, the level's registries, the oil total, templates and icons,
 // and the two notifications (dollar change, speed boost).
 class Container;
+class HelipadSector;
 
 class GameManager : public engine::Behaviour {
 public:
@@ -90,12 +91,15 @@ public:
     std::vector<engine::Ref<VehiclePath>> paths;
     // Lanes that have had their first vehicle and have a built pump, shortest queue first.
     std::vector<VehiclePath*> GetAvailableVehiclePathsWithPumps() const;
-    // Occupied pumps while there is oil, lane by lane.
+    // Occupied pumps while there is oil, lane by lane, then pad by pad.
     std::vector<Pump*> GetOccupiedPumps() const;
     bool HasEveryPathActivePump() const;
-    // Makes every lane's next vehicle a VIP.
+    // Makes every lane's and every helipad's next vehicle a VIP.
     void QueuePathsForVip();
 
+    // Helipad sectors (level data).
+    std::vector<engine::Ref<HelipadSector>> helipadSectors;
+    std::vector<HelipadSector*> GetAvailableHelipadSectorsWithPumps() const;
     // Car-wash lanes (level data); the free ones are those with no car at their wash spot.
     std::vector<engine::Ref<WasherVehiclePath>> washerPaths;
     std::vector<WasherVehiclePath*> GetAvailableWasherPaths() const;

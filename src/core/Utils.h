@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Random.h"
 #include "platform/math/Vector3.h"
 
 namespace engine {
@@ -32,10 +33,11 @@ public:
                                                   const engine::Vector3& screenCentre,
                                                   const engine::Vector3& screenBounds);
 
-    // Fisher-Yates with a fresh time-seeded generator per call.
+    // Fisher-Yates with a fresh generator per call, seeded from the game's random numbers so
+    // that a seeded run shuffles the same way every time.
     template <class T>
     static void Shuffle(std::vector<T>& list) {
-        std::mt19937 rng(static_cast<unsigned>(std::random_device{}()));
+        std::mt19937 rng(static_cast<unsigned>(engine::Random::Range(0, 2147483647)));
         size_t n = list.size();
         while (n > 1) {
             std::uniform_int_distribution<size_t> pick(0, n - 1);

@@ -18,7 +18,7 @@ void BankPickupSensor::OnTriggerEnter(engine::Collider& other) {
     // Whole dollars only: the fraction stays behind and is lost with the rest of the stack.
     const int dollars = static_cast<int>(b->currentAmount);
     HudFeedback::MoneyAnnouncement(dollars);
-    Profile::instance().AddDollars(dollars);
+    Profile::instance().AddDollars(dollars, EIncomeSource::Bank);
     b->RemoveCash();
     Vibration::Success();
     SoundManager::Play(&SoundManager::moneyPickupSpecialSound);

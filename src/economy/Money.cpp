@@ -63,7 +63,7 @@ void Money::FixedUpdate() {
 }
 
 void Money::Collect() {
-    Profile::instance().AddDollars(value);
+    Profile::instance().AddDollars(value, EIncomeSource::Fuel);
     HudFeedback::MoneyAnnouncement(value);
     HudFeedback::PickupIcon(transform().position());
     Vibration::LightImpact();

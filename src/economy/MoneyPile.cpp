@@ -41,7 +41,7 @@ void MoneyPile::OnTriggerEnter(engine::Collider& other) {
     HudFeedback::MoneyAnnouncement(amount);
     const engine::Vector3 at = transform().position();
     for (int i = 0; i < std::clamp(amount, 0, 100); ++i) HudFeedback::PickupIcon(Utils::GetPositionAroundObject(at, 1.0f));
-    Profile::instance().AddDollars(amount);
+    Profile::instance().AddDollars(amount, EIncomeSource::Pile);
     isPickedUp = true;
     Save();
     Vibration::Success();

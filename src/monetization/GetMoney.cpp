@@ -47,7 +47,7 @@ void GetMoney::OnClickOne() {
     if (!IsShown()) return;
     VexorManager* facade = VexorManager::instance.get();
     if (facade) facade->OnShowAdPlaqueNoOppo(VideoData::p_active_plaqueA, VexorManager::ActiveSceneIndex());
-    Profile::instance().AddDollars(getMoney);
+    Profile::instance().AddDollars(getMoney, EIncomeSource::Offer);
     Hide();
     if (facade) facade->OnHideMSG(VideoData::load_msg);
 }

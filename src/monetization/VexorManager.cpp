@@ -126,7 +126,7 @@ void VexorManager::OnShowAd(const std::string& title, std::function<void()> call
         }
         callback();
         if (param.GetIsPlayAgain()) {
-            Profile::instance().AddDollars(kSecondVideoBonus);
+            Profile::instance().AddDollars(kSecondVideoBonus, EIncomeSource::Offer);
             if (facade) facade->ShowTip("获得1000资金");
         }
     });

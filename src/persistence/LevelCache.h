@@ -115,6 +115,13 @@ public:
     // it is logged as "Empty cache key!" and answered with a scratch object that is not kept.
     SaveObject& GetOrSet(const std::string& key);
 
+    // Where the guidance arrow points; (0, 0, 0) clears it.
+    void SetArrowTarget(float x, float y, float z) {
+        arrowTargetX = x;
+        arrowTargetY = y;
+        arrowTargetZ = z;
+    }
+
     bool AddUpgrade(EUpgradeType type);
     void RemoveUpgrade(EUpgradeType type);
     Upgrade* GetUpgradeByType(EUpgradeType type);

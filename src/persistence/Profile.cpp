@@ -206,10 +206,11 @@ int Saturate(long long v) {
 }
 }  // namespace
 
-void Profile::AddDollars(int amount) {
+void Profile::AddDollars(int amount, EIncomeSource source) {
     const long long credited = static_cast<long long>(amount) * (incomeFactor ? incomeFactor() : 1);
     dollars = Saturate(dollars + credited);
     earnedThisRun += credited;
+    earnedBySource[static_cast<size_t>(source)] += credited;
     NotifyDollars();
 }
 

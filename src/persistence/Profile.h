@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -9,6 +10,11 @@
 #include "persistence/LevelCache.h"
 
 namespace game {
+
+// Where credited dollars come from, as the balance report tells them apart.
+enum class EIncomeSource { Fuel, Bank, Quest, Offer, Pile, Other };
+inline constexpr int kIncomeSourceCount = 6;
+inline constexpr const char* kIncomeSourceNames[kIncomeSourceCount] = {"fuel", "banks", "quests", "offers", "pile", "other"};
 
 struct ProfileSettings {
     bool isMusicEnabled = true;
@@ -57,7 +63,7 @@ public:
     // Deletes the stored profile and drops the one in memory.
     static void Flush();
 
-    void AddDollars(int amount);
+    void AddDollars(int amount, EIncomeSource source = EIncomeSource::Other);
     int RemoveDollars(int amount);
     bool HasDollars(int amount) const { return dollars >= amount; }
     void ResetDollars();
@@ -74,6 +80,8 @@ public:
     static inline std::function<int()> incomeFactor;
     // Dollars credited since the program started, for run reports; not stored.
     static inline long long earnedThisRun = 0;
+    // The same dollars by where they came from, for the balance report; not stored.
+    static inline std::array<long long, kIncomeSourceCount> earnedBySource{};
     static inline std::function<void()> dollarsChanged;
 
 private:

@@ -13,6 +13,7 @@
 namespace game {
 
 class Pistol;
+class Plug;
 class PlayerController;
 class PlayerAnimation;
 class PlayerInteraction;
@@ -42,6 +43,7 @@ public:
 
     EPlayerState state = EPlayerState::Idle;
     engine::Ref<Pistol> currentPistol;
+    engine::Ref<Plug> currentPlug;  // a charging cable being laid
     engine::Ref<engine::GameObject> currentFillupArea;
     float nextMoneyPickupSound = 0.0f;
 

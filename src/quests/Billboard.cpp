@@ -116,6 +116,7 @@ void Billboard::StartAdvertising() {
     advertisingTimeLeft = AdvertisingSeconds;
     companyId = offer.id;
     if (LevelCache* cache = Profile::instance().levelCache()) ++cache->statistics.billboardAdCampaigns;
+    if (onCampaignStarted) onCampaignStarted(offer);
 }
 
 float Billboard::GetMoneyAmountPerInterval() const {

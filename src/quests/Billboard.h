@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,9 @@ public:
     std::string GetSpeechText() const;
     // A price for `rating`, before the multiplier.
     static int DrawPrice(EBillboardCompanyRecommendation rating);
+
+    // Told of every campaign started; for run reports.
+    static inline std::function<void(const BillboardCompanyItem&)> onCampaignStarted;
 
     void Save() override;
     void Load() override;

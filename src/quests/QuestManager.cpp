@@ -77,6 +77,7 @@ void QuestManager::Populate() {
         cache->quests.active.push_back(*tmpl);
     }
     cache->quests.timeUntilNext = Utils::GetTimestamp() + ResetInterval();
+    if (onRotated) onRotated(id);
 }
 
 FORECOURT_TYPE(QuestItem, QuestItem) {

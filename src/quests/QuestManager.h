@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ public:
     void Populate();
     // Seconds between rotations for the player's cohort.
     static int ResetInterval();
+
+    // Told of every new set, with its batch; for run reports.
+    static inline std::function<void(int batchId)> onRotated;
 
 private:
     bool hasClaimable = false;

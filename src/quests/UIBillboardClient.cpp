@@ -65,7 +65,10 @@ void UIBillboardClient::Update() {
                                                                                    : colorBad;
     if (textHeader)
         textHeader->text = "客户 (" + std::to_string(currentOffer) + "/" + std::to_string(Billboard::MaxCompaniesPerPage) + ")";
-    if (imageLogo) imageLogo->sprite = currentCompany->spriteLogo;
+    if (imageLogo) {
+        imageLogo->sprite = currentCompany->spriteLogo;
+        imageLogo->color = currentCompany->color;  // the company's own colour stands for its artwork
+    }
     if (textName) textName->text = currentCompany->name;
     if (textDollars) textDollars->text = std::to_string(currentCompany->dollarAmount);
     if (textTime) textTime->text = std::to_string(Billboard::AdvertisingDurationMinutes) + "分钟";

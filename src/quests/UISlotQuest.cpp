@@ -30,6 +30,8 @@ void UISlotQuest::Update() {
     }
     Show(progressObj, !done);
     if (textProgress) textProgress->text = done ? "完成" : item->GetProgress();
+    if (imageProgress && item->targetAmount > 0)
+        imageProgress->fillAmount = static_cast<float>(item->GetCurrentAmount()) / static_cast<float>(item->targetAmount);
     if (textDollarReward) textDollarReward->text = std::to_string(item->dollarReward);
 }
 
@@ -39,7 +41,8 @@ bool UISlotQuest::ClaimItem(const QuestItem& item, int factor) {
     if (!cache || !item.IsClaimable() || !cache->quests.HasByType(item.type)) return false;
     std::vector<QuestItem>& active = cache->quests.active;
     active.erase(std::find_if(active.begin(), active.end(), [&](const QuestItem& q) { return q.type == item.type; }));
-    Profile::instance().AddDollars(item.dollarReward * factor);
+    Profile::instance().AddDollars(item.dollarReward * factor, EIncomeSource::Quest);
+    if (onClaimed) onClaimed(item, item.dollarReward * factor);
     SoundManager::Play(&SoundManager::upgradeSound);
     Vibration::Success();
     return true;
@@ -63,6 +66,7 @@ FORECOURT_TYPE(UISlotQuest, engine::Behaviour) {
     t.Field("button", &UISlotQuest::button).Doc("claim button, shown once the quest is done");
     t.Field("doubleGet", &UISlotQuest::doubleGet).Doc("double claim by video");
     t.Field("progressObj", &UISlotQuest::progressObj);
+    t.Field("imageProgress", &UISlotQuest::imageProgress).Doc("filled image of the progress bar");
     t.Method("Claim", &UISlotQuest::Claim);
     t.Method("DoubleClaim", &UISlotQuest::DoubleClaim);
 }

@@ -19,6 +19,7 @@
 #include "platform/reflect/Instantiate.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "traffic/BaseVehiclePath.h"
+#include "traffic/Checkpoint.h"
 #include "traffic/VehicleFuelAmount.h"
 
 namespace game {
@@ -175,6 +176,24 @@ void BaseVehicle::LookAt(const engine::Vector3& point) {
     look.x = 0.0f;  // a turn about the vertical only
     look.z = 0.0f;
     transform().SetRotation(engine::Quaternion::Slerp(transform().rotation(), look, 5.0f * engine::Time::fixedDeltaTime));
+}
+
+void BaseVehicle::FollowPath() {
+    BaseVehiclePath* lane = path.get();
+    if (!lane || checkpointIndex < 0 || checkpointIndex >= static_cast<int>(lane->checkpoints.size())) return;
+    if (!CanMove()) {
+        isMoving = false;
+        useLinearAcceleration = true;
+        return;
+    }
+    if (!isMoving) ResetSpeed();
+    Checkpoint* target = lane->checkpoints[static_cast<size_t>(checkpointIndex)].get();
+    if (!target) return;
+    engine::Vector3 goal = target->transform().position();
+    transform().SetPosition(engine::Vector3::MoveTowards(transform().position(), goal,
+                                                         currentMovementSpeed * engine::Time::fixedDeltaTime));
+    LookAt(goal);
+    isMoving = true;
 }
 
 void BaseVehicle::ResetSpeed() {

@@ -72,6 +72,9 @@ public:
     float baseMovementSpeed() const { return baseMovementSpeed_; }
 
 protected:
+    // One physics step along the lane toward the current checkpoint, as CanMove allows.
+    void FollowPath();
+
     float currentMovementSpeed = 0.0f;
     float movementTimeElapsed = 0.0f;
     bool isMoving = false;

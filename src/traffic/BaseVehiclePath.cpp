@@ -26,41 +26,43 @@ void BaseVehiclePath::Awake() {
 
 bool BaseVehiclePath::SpawnsForWasher() const { return spawnLocation && spawnLocation->IsWasherSpawnLocation(); }
 
-bool BaseVehiclePath::ShouldSpawnVip() const {
+bool BaseVehiclePath::RollVip(bool queued) {
     Level* level = Level::singleton.get();
     if (level && level->isRushHour) return true;
     int r = Utils::GetRandomChance();
-    return isQueuedVipVehicle || (level && level->GetVipVehicleSpawnChance() > static_cast<float>(r));
+    return queued || (level && level->GetVipVehicleSpawnChance() > static_cast<float>(r));
 }
 
-std::vector<BaseVehicle*> BaseVehiclePath::GetVehicles() {
+std::vector<BaseVehicle*> BaseVehiclePath::TemplatesOfType(EVehicleType type, bool vip, std::vector<std::string>& history) {
     std::vector<BaseVehicle*> out;
     Level* level = Level::singleton.get();
     if (!level) return out;
-    bool vip = ShouldSpawnVip();
     auto collect = [&](auto&& keep) {
         for (const auto& t : level->vehicles)
-            if (t && keep(*t)) out.push_back(t.get());
+            if (t && t->type == type && t->isVip == vip && keep(*t)) out.push_back(t.get());
     };
-    if (SpawnsForWasher()) {
-        collect([&](BaseVehicle& t) {
-            auto* road = dynamic_cast<Vehicle*>(&t);
-            return road && road->canWash && t.isVip == vip;
-        });
-        return out;
-    }
     if (vip) {
-        collect([&](BaseVehicle& t) { return t.type == vehicleType && t.isVip; });
+        collect([](BaseVehicle&) { return true; });
         return out;
     }
-    auto regular = [&](BaseVehicle& t) { return t.type == vehicleType && !t.isVip; };
-    collect([&](BaseVehicle& t) {
-        return regular(t) && std::find(spawnHistory.begin(), spawnHistory.end(), t.gameObject().name()) == spawnHistory.end();
-    });
+    collect([&](BaseVehicle& t) { return std::find(history.begin(), history.end(), t.gameObject().name()) == history.end(); });
     if (out.empty()) {
         // Every regular template has had its turn: start a new round.
-        spawnHistory.clear();
-        collect(regular);
+        history.clear();
+        collect([](BaseVehicle&) { return true; });
+    }
+    return out;
+}
+
+std::vector<BaseVehicle*> BaseVehiclePath::GetVehicles() {
+    Level* level = Level::singleton.get();
+    if (!level) return {};
+    bool vip = ShouldSpawnVip();
+    if (!SpawnsForWasher()) return TemplatesOfType(vehicleType, vip, spawnHistory);
+    std::vector<BaseVehicle*> out;
+    for (const auto& t : level->vehicles) {
+        auto* road = dynamic_cast<Vehicle*>(t.get());
+        if (road && road->canWash && t->isVip == vip) out.push_back(t.get());
     }
     return out;
 }

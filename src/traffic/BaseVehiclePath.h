@@ -37,7 +37,13 @@ public:
     static bool SortByQueueCount(const BaseVehiclePath* a, const BaseVehiclePath* b) {
         return a->queueCount < b->queueCount;
     }
-    bool ShouldSpawnVip() const;
+    bool ShouldSpawnVip() const { return RollVip(isQueuedVipVehicle); }
+    // The VIP rule lanes and helipads share: always during rush hour, else when queued or by
+    // the level's VIP chance.
+    static bool RollVip(bool queued);
+    // The level's templates of a type: every VIP one, or the regular ones not yet in
+    // `history`, starting a new round (and clearing it) once all have had their turn.
+    static std::vector<BaseVehicle*> TemplatesOfType(EVehicleType type, bool vip, std::vector<std::string>& history);
     // Templates to pick from for one spawn.
     std::vector<BaseVehicle*> GetVehicles();
 

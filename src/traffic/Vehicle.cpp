@@ -2,10 +2,7 @@
 
 #include "fuel/Pistol.h"
 #include "fuel/Pump.h"
-#include "platform/core/Time.h"
 #include "platform/reflect/TypeRegistry.h"
-#include "traffic/BaseVehiclePath.h"
-#include "traffic/Checkpoint.h"
 #include "traffic/VehicleFrontSensor.h"
 #include "traffic/Washable.h"
 #include "traffic/Washer.h"
@@ -36,23 +33,7 @@ bool Vehicle::CanBeServed() const { return currentPump || currentWasher; }
 
 bool Vehicle::ShouldShowTimer() const { return !currentWasher && BaseVehicle::ShouldShowTimer(); }
 
-void Vehicle::FixedUpdate() {
-    BaseVehiclePath* lane = path.get();
-    if (!lane || checkpointIndex < 0 || checkpointIndex >= static_cast<int>(lane->checkpoints.size())) return;
-    if (!CanMove()) {
-        isMoving = false;
-        useLinearAcceleration = true;
-        return;
-    }
-    if (!isMoving) ResetSpeed();
-    Checkpoint* target = lane->checkpoints[static_cast<size_t>(checkpointIndex)].get();
-    if (!target) return;
-    engine::Vector3 goal = target->transform().position();
-    transform().SetPosition(engine::Vector3::MoveTowards(transform().position(), goal,
-                                                         currentMovementSpeed * engine::Time::fixedDeltaTime));
-    LookAt(goal);
-    isMoving = true;
-}
+void Vehicle::FixedUpdate() { FollowPath(); }
 
 FORECOURT_TYPE(Vehicle, BaseVehicle) {
     t.Field("frontSensor", &Vehicle::frontSensor);

@@ -16,12 +16,12 @@ void VehicleSpawnLocation::Start() {
 bool VehicleSpawnLocation::IsCandidate(VehiclePath& path) const {
     if (path.queueCount >= path.GetMaxQueueCount() || !path.HasActivePumps()) return false;
     // The player standing in a lane's fill-up area holds new vehicles back there, unless
-    // there is nowhere else for them to go.
+    // there is nowhere else for them to go (no helipad, at most one lane).
     Player* player = Player::singleton.get();
     engine::GameObject* playerArea = player ? player->currentFillupArea.get() : nullptr;
     if (!playerArea || path.fillupArea.get() != playerArea) return true;
     GameManager* gm = GameManager::singleton.get();
-    return !gm || gm->GetAvailableVehiclePathsWithPumps().size() <= 1;
+    return !gm || (gm->GetAvailableHelipadSectorsWithPumps().empty() && gm->GetAvailableVehiclePathsWithPumps().size() <= 1);
 }
 
 void VehicleSpawnLocation::Spawn() {

@@ -23,11 +23,7 @@ void UIArrow::Awake() {
 void UIArrow::Start() { LoadTarget(); }
 
 void UIArrow::SetTarget(const Vector3& at) {
-    if (LevelCache* cache = Profile::instance().levelCache()) {
-        cache->arrowTargetX = at.x;
-        cache->arrowTargetY = at.y;
-        cache->arrowTargetZ = at.z;
-    }
+    if (LevelCache* cache = Profile::instance().levelCache()) cache->SetArrowTarget(at.x, at.y, at.z);
     if (UIArrow* a = singleton.get()) a->target = at;
 }
 

@@ -30,6 +30,13 @@ expect "missing content" 2 "scenes/Main.json: missing" --headless --frames 1 --d
 printf '{"t":0.5,"key":"down","code":"Space"}\n{"t":0.6,"bad":1}\n' > "$work/bad.jsonl"
 expect "broken input script" 2 "bad.jsonl:2:" --headless --frames 1 --data-dir "$work/data" --input "$work/bad.jsonl"
 expect "screenshot needs the window" 2 "--screenshot needs the window" --headless --screenshot "$work/x.png"
+expect "watch needs the window" 2 "--watch needs the window" --headless --watch
+expect "balance needs headless" 2 "--balance needs --headless" --balance "$work/b.csv"
+expect "unwritable balance file" 2 "cannot write the balance file" --headless --frames 1 --data-dir "$work/nodata" --balance "$work/nowhere/b.csv"
+[ ! -e "$work/nodata" ] || { echo "FAIL unwritable balance file: the save folder was touched"; fails=$((fails + 1)); }
+expect "balance run" 0 "" --headless --frames 1300 --data-dir "$work/data" --balance "$work/b.csv"
+[ "$(head -1 "$work/b.csv")" = "second,level,dollars,fuel,banks,quests,offers,pile,other" ] && [ "$(wc -l < "$work/b.csv")" -eq 4 ] \
+  || { echo "FAIL balance run: $(cat "$work/b.csv")"; fails=$((fails + 1)); }
 expect "bad quality" 2 "--quality takes a preset from 0 to 5" --headless --quality 9
 expect "missing sdk value" 2 "--channel needs a value" --headless --channel
 expect "unknown language" 2 "--lang takes zh or en, not 'fr'" --headless --lang fr

@@ -11,7 +11,7 @@ fail() { echo "FAIL $*"; fails=$((fails + 1)); }
 
 cmake --install "$build" --prefix "$work/usr" >/dev/null || { echo "FAIL cmake --install"; exit 1; }
 for f in bin/forecourt share/applications/forecourt.desktop share/icons/hicolor/scalable/apps/forecourt.svg \
-         share/metainfo/forecourt.metainfo.xml share/forecourt/assets/scenes/Main.json share/forecourt/assets/lang/en.json; do
+         share/forecourt/assets/scenes/Main.json share/forecourt/assets/lang/en.json; do
   [ -e "$work/usr/$f" ] || fail "not installed: $f"
 done
 entry=$work/usr/share/applications/forecourt.desktop

@@ -27,7 +27,11 @@ protected:
 
 private:
     friend class GameObject;
+    friend class World;
     GameObject* gameObject_ = nullptr;
+    // Where the World's list of components of this dynamic type keeps it.
+    int typeBucket_ = -1;
+    int typeSlot_ = -1;
 };
 
 }  // namespace engine

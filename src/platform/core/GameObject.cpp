@@ -30,6 +30,8 @@ Component* GameObject::Attach(std::unique_ptr<Component> c, uint8_t hookMask) {
     c->gameObject_ = this;
     Component* raw = c.get();
     components_.push_back(std::move(c));
+    World::current().Track(raw);
+    ++World::hierarchyChanges;
     if (auto* b = dynamic_cast<Behaviour*>(raw)) {
         b->hookMask_ = hookMask;
         if (activeInHierarchy_) b->HandleActivated();
@@ -62,13 +64,26 @@ void GameObject::RefreshActive() {
         else if (activeInHierarchy_) b->HandleActivated();
         if (activeInHierarchy_ != now) return;  // a hook flipped us again; that call finished the job
     }
-    std::vector<Transform*> kids = transform_->children();
-    for (Transform* child : kids)
-        if (!child->IsDestroyed() && child->parent() == transform_) child->gameObject().RefreshActive();
+    // A copy of the children, since hooks may change the list: on the stack while it fits.
+    const std::vector<Transform*>& list = transform_->children();
+    const size_t n = list.size();
+    constexpr size_t kInline = 16;
+    Transform* inlined[kInline];
+    std::vector<Transform*> more;
+    Transform** kids = inlined;
+    if (n > kInline) {
+        more = list;
+        kids = more.data();
+    } else {
+        std::copy(list.begin(), list.end(), inlined);
+    }
+    for (size_t i = 0; i < n; ++i)
+        if (Transform* child = kids[i]; !child->IsDestroyed() && child->parent() == transform_) child->gameObject().RefreshActive();
 }
 
 void GameObject::SetScene(Scene* s) {
     if (scene_ == s) return;
+    ++World::hierarchyChanges;
     if (!transform_->parent()) {
         if (scene_) EraseLast(scene_->roots, this);
         if (s) s->roots.push_back(this);

@@ -76,6 +76,9 @@ private:
     // A root in limbo (being loaded, or a template asset) is never active in the hierarchy.
     bool limbo_ = false;
     size_t worldIndex_ = 0;
+    // Position in hierarchy order as of the World's last numbering (see World::Renumber).
+    mutable uint64_t orderStamp_ = 0;
+    mutable uint32_t order_ = 0;
 };
 
 template <class T>

@@ -4,11 +4,6 @@
 
 namespace engine {
 
-std::vector<uint32_t>& ObjectRegistry::gens() {
-    static std::vector<uint32_t> g{0};  // slot 0 is never handed out
-    return g;
-}
-
 std::vector<uint32_t>& ObjectRegistry::freeSlots() {
     static std::vector<uint32_t> f;
     return f;

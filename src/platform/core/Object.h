@@ -22,7 +22,11 @@ public:
     static bool IsAlive(Handle h) { return h.slot < gens().size() && gens()[h.slot] == h.gen && h.gen != 0; }
 
 private:
-    static std::vector<uint32_t>& gens();
+    // Asked on every Ref read, so it must inline.
+    static std::vector<uint32_t>& gens() {
+        static std::vector<uint32_t> g{0};  // slot 0 is never handed out
+        return g;
+    }
     static std::vector<uint32_t>& freeSlots();
 };
 

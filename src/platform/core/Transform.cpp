@@ -6,6 +6,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/scene/Scene.h"
 
 namespace engine {
@@ -27,20 +28,63 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
     return Div(Quaternion::Inverse(localRotation_) * (p - localPosition_), localScale_);
 }
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+void Transform::ChangedSlow() {
+    cached_ = 0;
+    cachedBelow_ = false;
+    for (Transform* c : children_) c->Changed();
+}
+
+void Transform::Cached(uint8_t bit) const {
+    cached_ |= bit;
+    for (const Transform* t = parent_; t && !t->cachedBelow_; t = t->parent_) t->cachedBelow_ = true;
+}
+
+// The cached values are computed exactly as the uncached chain would, so results do not
+// depend on what happened to be cached.
+Vector3 Transform::position() const {
+    if (!parent_) return localPosition_;
+    if (!(cached_ & kPosition)) {
+        worldPosition_ = parent_->TransformPoint(localPosition_);
+        Cached(kPosition);
+    }
+    return worldPosition_;
+}
 
 void Transform::SetPosition(const Vector3& world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    Changed();
 }
 
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quaternion Transform::rotation() const {
+    if (!parent_) return localRotation_;
+    if (!(cached_ & kRotation)) {
+        worldRotation_ = parent_->rotation() * localRotation_;
+        Cached(kRotation);
+    }
+    return worldRotation_;
+}
 
 void Transform::SetRotation(const Quaternion& world) {
     localRotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * world : world;
+    Changed();
 }
 
 Vector3 Transform::lossyScale() const {
-    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+    if (!parent_) return localScale_;
+    if (!(cached_ & kScale)) {
+        worldScale_ = Vector3::Scale(parent_->lossyScale(), localScale_);
+        Cached(kScale);
+    }
+    return worldScale_;
+}
+
+const Matrix4x4& Transform::localToWorldMatrix() const {
+    if (!(cached_ & kMatrix)) {
+        const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+        worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        Cached(kMatrix);
+    }
+    return worldMatrix_;
 }
 
 void Transform::Translate(const Vector3& delta, Space space) {
@@ -49,13 +93,13 @@ void Transform::Translate(const Vector3& delta, Space space) {
 
 void Transform::Rotate(const Vector3& eulers, Space space) {
     Quaternion q = Quaternion::Euler(eulers);
-    if (space == Space::Self) localRotation_ = localRotation_ * q;
+    if (space == Space::Self) SetLocalRotation(localRotation_ * q);
     else SetRotation(q * rotation());
 }
 
 void Transform::Rotate(const Vector3& axis, float angle, Space space) {
     Quaternion q = Quaternion::AngleAxis(angle, axis);
-    if (space == Space::Self) localRotation_ = localRotation_ * q;
+    if (space == Space::Self) SetLocalRotation(localRotation_ * q);
     else SetRotation(q * rotation());
 }
 
@@ -79,6 +123,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
     GameObject& go = gameObject();
     Scene* scene = go.scene();
+    ++World::hierarchyChanges;
     if (parent_) EraseLast(parent_->children_, this);
     else if (scene) EraseLast(scene->roots, &go);
     parent_ = newParent;
@@ -94,6 +139,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetRotation(wr);
         localScale_ = parent_ ? Div(ws, parent_->lossyScale()) : ws;
     }
+    // The new ancestors know nothing of this subtree's caches, so they go. (The old parent's
+    // flag may now overstate what is cached below it, which only costs a visit.)
+    ChangedSlow();
     go.RefreshActive();
 }
 
@@ -129,6 +177,7 @@ void Transform::SetSiblingIndex(int index) {
         size_t at = std::min(static_cast<size_t>(std::max(index, 0)), vec.size());
         vec.insert(vec.begin() + static_cast<std::ptrdiff_t>(at), item);
     };
+    ++World::hierarchyChanges;
     if (parent_) move(parent_->children_, this);
     else if (Scene* s = gameObject().scene()) move(s->roots, &gameObject());
 }

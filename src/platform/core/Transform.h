@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/math/Matrix4x4.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 
@@ -10,18 +11,19 @@ namespace engine {
 
 enum class Space { World, Self };
 
-// Position, rotation and scale relative to the parent; world values are derived through the
-// parent chain on demand, so they are never stale.
+// Position, rotation and scale relative to the parent. World values are derived through the
+// parent chain when first asked for and kept until a local value of this transform or of an
+// ancestor changes, so they are never stale and cost nothing while nothing moves.
 class Transform final : public Component {
 public:
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& v) { localPosition_ = v; }
+    void SetLocalPosition(const Vector3& v) { localPosition_ = v; Changed(); }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quaternion& q) { localRotation_ = q; }
+    void SetLocalRotation(const Quaternion& q) { localRotation_ = q; Changed(); }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& v) { localScale_ = v; }
+    void SetLocalScale(const Vector3& v) { localScale_ = v; Changed(); }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void SetLocalEulerAngles(const Vector3& e) { localRotation_ = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
 
     Vector3 position() const;
     void SetPosition(const Vector3& world);
@@ -31,6 +33,13 @@ public:
     void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
     void SetPositionAndRotation(const Vector3& p, const Quaternion& q) { SetPosition(p); SetRotation(q); }
     Vector3 lossyScale() const;
+    // Parent chain of translate-rotate-scale matrices, the root's leftmost.
+    const Matrix4x4& localToWorldMatrix() const;
+
+    // For one observer (the physics step): whether the world placement may have changed since
+    // it last called MarkSeen. Never false for a transform that moved since.
+    bool ChangedSinceSeen() const { return !(cached_ & kSeen); }
+    void MarkSeen() const { Cached(kSeen); }
 
     Vector3 forward() const { return rotation() * Vector3::forward; }
     Vector3 right() const { return rotation() * Vector3::right; }
@@ -68,6 +77,21 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    enum : uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kMatrix = 8, kSeen = 16 };
+    // Drops the world values here and below. A subtree without anything cached is skipped:
+    // every transform with a cache has its ancestors flagged with cachedBelow_.
+    void Changed() {
+        if (cached_ || cachedBelow_) ChangedSlow();
+    }
+    void ChangedSlow();
+    void Cached(uint8_t bit) const;
+
+    mutable Vector3 worldPosition_;
+    mutable Quaternion worldRotation_;
+    mutable Vector3 worldScale_;
+    mutable Matrix4x4 worldMatrix_;
+    mutable uint8_t cached_ = 0;
+    mutable bool cachedBelow_ = false;
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_ = Quaternion::identity;
     Vector3 localScale_{1, 1, 1};

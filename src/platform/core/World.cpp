@@ -178,7 +178,8 @@ void World::QueueStart(Behaviour* b) {
 
 void World::FlushStarts() {
     while (!pendingStart_.empty()) {
-        std::vector<PendingStart> batch;
+        std::vector<PendingStart>& batch = startBatch_;
+        batch.clear();
         batch.swap(pendingStart_);
         for (auto& p : batch) {
             if (!ObjectRegistry::IsAlive(p.h)) continue;
@@ -242,9 +243,112 @@ GameObject* World::CreateGameObject(const std::string& name, Scene* scene, bool 
     raw->limbo_ = limbo;
     raw->worldIndex_ = objects_.size();
     objects_.push_back(std::move(go));
+    Track(raw->transform_);
+    ++hierarchyChanges;
     raw->SetScene(scene ? scene : (activeScene_ ? activeScene_ : dontDestroy_.get()));
     raw->RefreshActive();
     return raw;
+}
+
+// ---- finding objects by type -------------------------------------------------------------
+
+void World::Track(Component* c) {
+    const std::type_index type = typeid(*c);
+    auto it = bucketOf_.find(type);
+    if (it == bucketOf_.end()) {
+        it = bucketOf_.emplace(type, static_cast<int>(buckets_.size())).first;
+        buckets_.push_back(std::make_unique<TypeBucket>(TypeBucket{type, {}}));
+    }
+    TypeBucket& b = *buckets_[static_cast<size_t>(it->second)];
+    c->typeBucket_ = it->second;
+    c->typeSlot_ = static_cast<int>(b.items.size());
+    b.items.push_back(c);
+}
+
+void World::Untrack(Component* c) {
+    if (c->typeBucket_ < 0) return;
+    std::vector<Component*>& items = buckets_[static_cast<size_t>(c->typeBucket_)]->items;
+    const size_t slot = static_cast<size_t>(c->typeSlot_);
+    items[slot] = items.back();
+    items[slot]->typeSlot_ = static_cast<int>(slot);
+    items.pop_back();
+    c->typeBucket_ = c->typeSlot_ = -1;
+}
+
+World::TypeQuery& World::QueryFor(std::type_index type, TypeTest test) const {
+    TypeQuery& q = queries_[type];
+    for (; q.checked < buckets_.size(); ++q.checked) q.unknown.push_back(static_cast<int>(q.checked));
+    // A bucket's type is judged by one of its members; an empty one waits until it has one.
+    std::erase_if(q.unknown, [&](int b) {
+        const std::vector<Component*>& items = buckets_[static_cast<size_t>(b)]->items;
+        if (items.empty()) return false;
+        if (test(items.front())) q.matches.push_back(b);
+        return true;
+    });
+    return q;
+}
+
+void World::Renumber() const {
+    // The same walk as AllObjects(true); whatever it does not reach is not listed.
+    ++numbering_;
+    uint32_t next = 0;
+    auto visit = [&](auto&& self, GameObject* g) -> void {
+        if (g->IsDestroyed() || g->limbo_) return;
+        g->orderStamp_ = numbering_;
+        g->order_ = next++;
+        for (Transform* t : g->transform().children()) self(self, &t->gameObject());
+    };
+    for (auto& sc : scenes_)
+        if (sc->isLoaded)
+            for (GameObject* g : sc->roots) visit(visit, g);
+    for (GameObject* g : dontDestroy_->roots) visit(visit, g);
+    numberedAt_ = hierarchyChanges;
+}
+
+bool World::Listed(const Component* c, bool includeInactive) const {
+    if (c->IsDestroyed()) return false;
+    const GameObject& go = c->gameObject();
+    if (go.IsDestroyed() || go.orderStamp_ != numbering_) return false;
+    if (includeInactive) return true;
+    // Active in the hierarchy means every ancestor is active too, as the walk requires.
+    return go.activeInHierarchy();
+}
+
+uint64_t World::OrderKey(const Component* c) const {
+    const GameObject& go = c->gameObject();
+    uint32_t index = 0;
+    while (index < go.components_.size() && go.components_[index].get() != c) ++index;
+    return (static_cast<uint64_t>(go.order_) << 32) | index;
+}
+
+void World::Gather(std::type_index type, TypeTest test, bool includeInactive, std::vector<Component*>& out) const {
+    if (numberedAt_ != hierarchyChanges) Renumber();
+    TypeQuery& q = QueryFor(type, test);
+    sortScratch_.clear();
+    for (int b : q.matches)
+        for (Component* c : buckets_[static_cast<size_t>(b)]->items)
+            if (Listed(c, includeInactive)) sortScratch_.push_back({OrderKey(c), c});
+    std::sort(sortScratch_.begin(), sortScratch_.end(),
+              [](const auto& x, const auto& y) { return x.first < y.first; });
+    out.clear();
+    for (const auto& [key, c] : sortScratch_) out.push_back(c);
+}
+
+Component* World::First(std::type_index type, TypeTest test, bool includeInactive) const {
+    if (numberedAt_ != hierarchyChanges) Renumber();
+    TypeQuery& q = QueryFor(type, test);
+    Component* best = nullptr;
+    uint64_t bestKey = 0;
+    for (int b : q.matches)
+        for (Component* c : buckets_[static_cast<size_t>(b)]->items)
+            if (Listed(c, includeInactive)) {
+                const uint64_t key = OrderKey(c);
+                if (!best || key < bestKey) {
+                    best = c;
+                    bestKey = key;
+                }
+            }
+    return best;
 }
 
 void World::Forget(GameObject* go) {
@@ -252,6 +356,7 @@ void World::Forget(GameObject* go) {
     size_t i = go->worldIndex_;
     assert(i < objects_.size() && objects_[i].get() == go);
     std::unique_ptr<GameObject> owned = std::move(objects_[i]);
+    for (auto& c : go->components_) Untrack(c.get());
     if (i + 1 != objects_.size()) {
         objects_[i] = std::move(objects_.back());
         objects_[i]->worldIndex_ = i;
@@ -408,6 +513,7 @@ void World::FinalizeComponentDestroy(Component* c) {
         CancelTimers(b, nullptr);
         if (b->awoken_) b->OnDestroy();
     }
+    Untrack(c);
     std::erase_if(go.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
 }
 
@@ -436,12 +542,14 @@ Scene* World::CreateScene(const std::string& name, const std::string& path, int 
     s->buildIndex = buildIndex;
     s->isLoaded = true;
     scenes_.push_back(std::move(s));
+    ++hierarchyChanges;
     activeScene_ = scenes_.back().get();
     return activeScene_;
 }
 
 Scene* World::AdoptScene(std::unique_ptr<Scene> s) {
     s->isLoaded = true;
+    ++hierarchyChanges;
     scenes_.push_back(std::move(s));
     activeScene_ = scenes_.back().get();
     return activeScene_;
@@ -454,6 +562,7 @@ void World::UnloadAllScenes() {
     // Objects created during the teardown hooks land in the active scene; drop them too.
     for (auto& s : scenes_) FreeImmediately(std::vector<GameObject*>(s->roots));
     scenes_.clear();
+    ++hierarchyChanges;
     activeScene_ = nullptr;
 }
 
@@ -494,8 +603,9 @@ void World::RunTimers() {
         if (t.due > now) continue;
         if (t.rate > 0.0f) t.due += t.rate;
         else t.cancelled = true;
-        std::function<void()> fn = t.fn;  // the call may cancel or add timers
-        if (fn) fn();
+        // Called in place: timers live behind pointers, and cancelling only flags them, so
+        // the call may cancel or add timers without moving this one.
+        if (t.fn) t.fn();
     }
     std::erase_if(timers_, [](const std::unique_ptr<Timer>& t) { return t->cancelled; });
 }

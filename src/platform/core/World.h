@@ -77,8 +77,15 @@ public:
     // Every live object of every loaded scene in hierarchy order (roots of each scene in
     // order, depth first), optionally including inactive ones.
     std::vector<GameObject*> AllObjects(bool includeInactive) const;
+    // Both keep the order above, but cost the components of the wanted type only.
     template <class T> T* FindObjectOfType(bool includeInactive = false) const;
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    // The same into a caller's list, which keeps its memory from call to call.
+    template <class T> void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
+
+    // Bumped by everything that changes which objects come in which hierarchy order: new
+    // objects, parents, sibling order, scenes, objects leaving limbo.
+    static inline uint64_t hierarchyChanges = 1;
 
     // Scenes.
     Scene* activeScene() const { return activeScene_; }
@@ -107,8 +114,30 @@ public:
     size_t runningCoroutines() const;
 
 private:
+    friend class GameObject;
     struct Timer;
     struct Routine;
+    using TypeTest = bool (*)(const Component*);
+    template <class T> static bool IsA(const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }
+    // Components by dynamic type, and for each type asked for, the dynamic types that are one.
+    struct TypeBucket {
+        std::type_index type;
+        std::vector<Component*> items;
+    };
+    struct TypeQuery {
+        size_t checked = 0;  // buckets looked at so far
+        std::vector<int> matches;
+        std::vector<int> unknown;  // empty when looked at: decided once they hold something
+    };
+    void Track(Component* c);
+    void Untrack(Component* c);
+    TypeQuery& QueryFor(std::type_index type, TypeTest test) const;
+    // The wanted components in hierarchy order, as the scan of AllObjects would list them.
+    void Gather(std::type_index type, TypeTest test, bool includeInactive, std::vector<Component*>& out) const;
+    Component* First(std::type_index type, TypeTest test, bool includeInactive) const;
+    bool Listed(const Component* c, bool includeInactive) const;
+    void Renumber() const;
+    uint64_t OrderKey(const Component* c) const;
     void RunPhase(int phase);
     void FlushStarts();
     void RunTimers();
@@ -140,10 +169,19 @@ private:
     int iterating_ = -1;
     struct PendingStart { Behaviour* b; ObjectRegistry::Handle h; };
     std::vector<PendingStart> pendingStart_;
+    std::vector<PendingStart> startBatch_;  // kept for its memory
 
     std::vector<std::unique_ptr<Timer>> timers_;
     std::vector<std::unique_ptr<Routine>> routines_;
     uint64_t nextId_ = 1;
+
+    std::vector<std::unique_ptr<TypeBucket>> buckets_;
+    std::unordered_map<std::type_index, int> bucketOf_;
+    mutable std::unordered_map<std::type_index, TypeQuery> queries_;
+    mutable uint64_t numberedAt_ = 0;
+    mutable uint64_t numbering_ = 0;
+    mutable std::vector<std::pair<uint64_t, Component*>> sortScratch_;
+    mutable std::vector<Component*> gatherScratch_;
 
     std::vector<Object*> destroyQueue_;
     std::vector<WorldSystem*> systems_;
@@ -175,16 +213,20 @@ T* World::FindService() const {
 
 template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {
-    for (GameObject* go : AllObjects(includeInactive))
-        if (T* c = go->GetComponent<T>()) return c;
-    return nullptr;
+    return dynamic_cast<T*>(First(typeid(T), &IsA<T>, includeInactive));
+}
+
+template <class T>
+void World::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
+    Gather(typeid(T), &IsA<T>, includeInactive, gatherScratch_);
+    out.clear();
+    for (Component* c : gatherScratch_) out.push_back(dynamic_cast<T*>(c));
 }
 
 template <class T>
 std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
-    for (GameObject* go : AllObjects(includeInactive))
-        for (T* c : go->GetComponents<T>()) out.push_back(c);
+    FindObjectsOfType(out, includeInactive);
     return out;
 }
 

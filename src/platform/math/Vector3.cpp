@@ -24,16 +24,6 @@ Vector3 Turn(Vector3 from, Vector3 to, float radians) {
 
 }  // namespace
 
-float Vector3::operator[](int i) const {
-    assert(i >= 0 && i < 3);
-    return i == 0 ? x : (i == 1 ? y : z);
-}
-
-float& Vector3::operator[](int i) {
-    assert(i >= 0 && i < 3);
-    return i == 0 ? x : (i == 1 ? y : z);
-}
-
 float Vector3::magnitude() const { return Mathf::Sqrt(sqrMagnitude()); }
 Vector3 Vector3::normalized() const { return vector_ops::Normalized(*this); }
 float Vector3::Distance(Vector3 a, Vector3 b) { return (a - b).magnitude(); }

@@ -26,8 +26,8 @@ struct Vector3 {
     static const Vector3 right;
 
     // 0..2; anything else is a programming error and asserts.
-    float operator[](int i) const;
-    float& operator[](int i);
+    float operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
+    float& operator[](int i) { return i == 0 ? x : (i == 1 ? y : z); }
 
     constexpr float sqrMagnitude() const { return x * x + y * y + z * z; }
     float magnitude() const;

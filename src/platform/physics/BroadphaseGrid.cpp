@@ -9,11 +9,13 @@ constexpr long long kMaxCellsPerBox = 64;
 constexpr long long kMaxCellsPerQuery = 1024;
 
 int CellOf(float v, float inv) {
-    float c = std::floor(v * inv);
+    float c = v * inv;
     // Far-away or broken values share the outermost cells instead of overflowing.
     if (!(c > -1e6f)) c = -1e6f;
     if (c > 1e6f) c = 1e6f;
-    return static_cast<int>(c);
+    // floor, without the library call: exact for these magnitudes.
+    const int i = static_cast<int>(c);
+    return i - (c < static_cast<float>(i) ? 1 : 0);
 }
 }  // namespace
 
@@ -38,14 +40,19 @@ void BroadphaseGrid::Build(const std::vector<Bounds>& boxes, const std::vector<u
     ranges_.resize(n);
     valid_ = valid;
     for (size_t i = 0; i < n; ++i) {
+        if (!valid[i]) continue;
         boxes_[i] = BoxOf(boxes[i]);
         ranges_[i] = RangeOf(boxes_[i]);
     }
+    size_t members = 0;
+    for (size_t i = 0; i < n; ++i) members += valid[i] ? 1 : 0;
     uint32_t buckets = 64;
-    while (buckets < 2 * n) buckets <<= 1;
+    while (buckets < 2 * members) buckets <<= 1;
     mask_ = buckets - 1;
     start_.assign(buckets + 1, 0);
     oversized_.clear();
+    moved_.clear();
+    inMoved_.assign(n, 0);
     if (mark_.size() < n) mark_.resize(n, 0);
 
     auto forCells = [&](const CellRange& r, auto&& fn) {
@@ -60,7 +67,7 @@ void BroadphaseGrid::Build(const std::vector<Bounds>& boxes, const std::vector<u
     }
     for (uint32_t b = 0; b < buckets; ++b) start_[b + 1] += start_[b];
     items_.resize(start_[buckets]);
-    std::vector<uint32_t> cursor(start_.begin(), start_.end() - 1);
+    cursor_.assign(start_.begin(), start_.end() - 1);
     for (size_t i = 0; i < n; ++i) {
         if (!valid[i]) continue;
         const CellRange& r = ranges_[i];
@@ -68,7 +75,24 @@ void BroadphaseGrid::Build(const std::vector<Bounds>& boxes, const std::vector<u
             oversized_.push_back(static_cast<int>(i));
             continue;
         }
-        forCells(r, [&](uint32_t b) { items_[cursor[b]++] = static_cast<int>(i); });
+        forCells(r, [&](uint32_t b) { items_[cursor_[b]++] = static_cast<int>(i); });
+    }
+}
+
+void BroadphaseGrid::Move(int index, const Bounds& box, bool valid) {
+    const size_t i = static_cast<size_t>(index);
+    if (i >= boxes_.size()) {
+        boxes_.resize(i + 1);
+        ranges_.resize(i + 1);
+        valid_.resize(i + 1, 0);
+        inMoved_.resize(i + 1, 0);
+        mark_.resize(i + 1, 0);
+    }
+    boxes_[i] = BoxOf(box);
+    valid_[i] = valid ? 1 : 0;
+    if (!inMoved_[i]) {
+        inMoved_[i] = 1;
+        moved_.push_back(index);
     }
 }
 
@@ -94,9 +118,12 @@ void BroadphaseGrid::Query(const Bounds& bounds, std::vector<int>& out) {
     for (int x = r.x0; x <= r.x1; ++x)
         for (int z = r.z0; z <= r.z1; ++z) {
             const uint32_t b = Bucket(x, z);
-            for (uint32_t k = start_[b]; k < start_[b + 1]; ++k) Consider(items_[k], query, out);
+            for (uint32_t k = start_[b]; k < start_[b + 1]; ++k)
+                if (!inMoved_[static_cast<size_t>(items_[k])]) Consider(items_[k], query, out);
         }
-    for (int i : oversized_) Consider(i, query, out);
+    for (int i : oversized_)
+        if (!inMoved_[static_cast<size_t>(i)]) Consider(i, query, out);
+    for (int i : moved_) Consider(i, query, out);
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -8,7 +9,9 @@ namespace engine {
 
 // Uniform grid over x and z (the game is seen from above), hashed into a table sized to the
 // number of boxes and rebuilt from scratch with a counting sort: linear in the boxes, no
-// per-cell allocations, and the same contents for the same input.
+// per-cell allocations, and the same contents for the same input. Between rebuilds, boxes
+// that move (or join) leave their cells for a short list every query also reads, so a step
+// in which a few things move costs those few, not a rebuild.
 class BroadphaseGrid {
 public:
     float cellSize = 4.0f;
@@ -17,6 +20,9 @@ public:
     void Build(const std::vector<Bounds>& boxes, const std::vector<uint8_t>& valid);
     // Indices of boxes overlapping `query` (faces touching count), each once, unordered.
     void Query(const Bounds& query, std::vector<int>& out);
+    // Box `index` (new, or one from the last Build) is now `box`, or gone when not valid.
+    void Move(int index, const Bounds& box, bool valid);
+    size_t movedCount() const { return moved_.size(); }
 
 private:
     struct CellRange {
@@ -40,7 +46,10 @@ private:
     std::vector<uint8_t> valid_;
     std::vector<uint32_t> start_;  // bucket -> first item; one extra at the end
     std::vector<int> items_;
+    std::vector<uint32_t> cursor_;
     std::vector<int> oversized_;   // boxes covering too many cells, checked by every query
+    std::vector<int> moved_;       // boxes out of their cells since the Build, ditto
+    std::vector<uint8_t> inMoved_;
     std::vector<uint32_t> mark_;
     uint32_t stamp_ = 0;
     uint32_t mask_ = 0;

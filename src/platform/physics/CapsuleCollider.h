@@ -11,6 +11,7 @@ public:
     float height = 2.0f;
     int direction = 1;
     WorldShape worldShape() const override;
+    Vector3 dimensions() const override { return {radius, height, static_cast<float>(direction)}; }
 };
 
 }  // namespace engine

@@ -29,6 +29,9 @@ public:
     Rigidbody* attachedRigidbody() const;
     // The shape in world space, as of now.
     virtual WorldShape worldShape() const = 0;
+    // The local sizes the shape is made from (box size; radius, height, direction), so the
+    // physics step can tell a resized collider from an unchanged one.
+    virtual Vector3 dimensions() const = 0;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -37,6 +40,7 @@ private:
     friend class PhysicsSystem;
     int systemIndex_ = -1;
     uint32_t serial_ = 0;  // registration order, renewed on each enable
+    int pairs_ = 0;        // trigger pairs it is in; most colliders have none
     mutable Ref<Rigidbody> body_;
     mutable const Transform* bodyParent_ = nullptr;
     mutable uint64_t bodyEpoch_ = 0;

@@ -14,12 +14,18 @@ namespace {
 
 bool InMask(int layer, int mask) { return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0; }
 
+// Candidate lists of one query at a time (the game runs on one thread), kept for their memory.
+std::vector<int>& Scratch() {
+    static std::vector<int> found;
+    return found;
+}
+
 std::vector<Collider*> Overlapping(const WorldShape& query, int layerMask) {
     std::vector<Collider*> out;
     PhysicsSystem& sys = PhysicsSystem::Get();
     sys.SyncIfStale();
     if (sys.entryCount() == 0) return out;
-    std::vector<int> found;
+    std::vector<int>& found = Scratch();
     sys.Candidates(query.Aabb(), found);
     for (int i : found) {
         const PhysicsSystem::Entry& e = sys.entry(i);
@@ -54,7 +60,8 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float 
     }
     PhysicsSystem& sys = PhysicsSystem::Get();
     sys.SyncIfStale();
-    std::vector<int> found;
+    std::vector<int>& found = Scratch();
+    found.clear();
     if (std::isfinite(best)) {
         Bounds span;
         span.SetMinMax(Vector3::Min(origin, origin + dir * best), Vector3::Max(origin, origin + dir * best));
@@ -94,7 +101,7 @@ Vector3 Physics::MoveCharacter(Collider& self, Vector3 delta, int layerMask) {
 
     constexpr float kSkin = 1e-4f;
     Vector3 offset;
-    std::vector<int> found;
+    std::vector<int>& found = Scratch();
     for (int s = 0; s < steps; ++s) {
         offset += delta / static_cast<float>(steps);
         for (int iter = 0; iter < 4; ++iter) {

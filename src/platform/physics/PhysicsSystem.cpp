@@ -18,6 +18,8 @@ uint64_t PairKey(uint32_t a, uint32_t b) {
     return (static_cast<uint64_t>(a) << 32) | b;
 }
 
+bool Same(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
 constexpr float kContactSlop = 1e-5f;
 constexpr float kSupportProbe = 0.02f;
 constexpr int kContactIterations = 4;
@@ -46,6 +48,7 @@ void PhysicsSystem::Detach() {
     active_.clear();
     current_.clear();
     pending_.clear();
+    freed_.clear();
     dirty_ = true;
     syncFrame_ = -1;
 }
@@ -73,8 +76,9 @@ void PhysicsSystem::Unregister(Collider* c, bool fromDestructor) {
     ++holes_;
     dirty_ = true;
     if (fromDestructor) {
-        EndPairsOf(c, nullptr);
-        std::erase_if(pending_, [c](const Report& r) { return r.rawA == c || r.rawB == c; });
+        // Nothing is reported; its pairs go before the list is next read.
+        if (c->pairs_ > 0) freed_.push_back(c->serial_);
+        if (!pending_.empty()) std::erase_if(pending_, [c](const Report& r) { return r.rawA == c || r.rawB == c; });
         return;
     }
     if (c->IsDestroyed()) {
@@ -85,6 +89,7 @@ void PhysicsSystem::Unregister(Collider* c, bool fromDestructor) {
     } else {
         EndPairsOf(c, &pending_);
     }
+    c->pairs_ = 0;
 }
 
 void PhysicsSystem::Register(Rigidbody* rb) {
@@ -103,7 +108,9 @@ void PhysicsSystem::Unregister(Rigidbody* rb) {
 }
 
 void PhysicsSystem::Compact() {
-    if (holes_) {
+    // Entries keep their places (the grids know them by index) until a good share are holes.
+    if (holes_ > 16 && holes_ * 4 > entries_.size()) {
+        gridStale_ = true;
         size_t w = 0;
         for (size_t i = 0; i < entries_.size(); ++i) {
             if (!entries_[i].collider) continue;
@@ -132,33 +139,71 @@ bool PhysicsSystem::Usable(const Entry& e) const { return e.collider && !e.colli
 void PhysicsSystem::RefreshEntry(Entry& e) {
     e.shape = e.collider->worldShape();
     e.aabb = e.shape.Aabb();
+    e.center = e.collider->center;
+    e.dimensions = e.collider->dimensions();
+    e.derived = true;
+    e.changedAt = ++changeClock_;
 }
 
 void PhysicsSystem::RebuildGrid() {
     const size_t n = entries_.size();
     gridBoxes_.resize(n);
     gridValid_.resize(n);
+    triggerValid_.resize(n);
     for (size_t i = 0; i < n; ++i) {
-        gridBoxes_[i] = entries_[i].aabb;
-        gridValid_[i] = Usable(entries_[i]) ? 1 : 0;
+        Entry& e = entries_[i];
+        e.inGrid = Usable(e);
+        gridBoxes_[i] = e.aabb;
+        gridValid_[i] = e.inGrid ? 1 : 0;
+        triggerValid_[i] = e.inGrid && e.trigger ? 1 : 0;
     }
     grid_.Build(gridBoxes_, gridValid_);
+    triggerGrid_.Build(gridBoxes_, triggerValid_);
+    gridStale_ = false;
+}
+
+void PhysicsSystem::MoveInGrids(size_t i) {
+    if (gridStale_) return;
+    Entry& e = entries_[i];
+    e.inGrid = Usable(e);
+    const int index = static_cast<int>(i);
+    grid_.Move(index, e.aabb, e.inGrid);
+    triggerGrid_.Move(index, e.aabb, e.inGrid && e.trigger);
+    // A long list costs every query; past a share of the whole, one rebuild is cheaper.
+    if (grid_.movedCount() > 32 + entries_.size() / 8) gridStale_ = true;
 }
 
 void PhysicsSystem::Sync() {
-    Compact();
+    if (dirty_) Compact();
     for (Rigidbody* rb : bodies_) rb->colliderEntries_.clear();
     for (size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
+        if (!e.collider) {
+            if (e.inGrid) MoveInGrids(i);  // a hole: out of the grids
+            continue;
+        }
         Collider& c = *e.collider;
-        e.body = c.attachedRigidbody();
-        e.bodyKind = !e.body ? BodyKind::None : (e.body->isKinematic ? BodyKind::Kinematic : BodyKind::Dynamic);
+        Rigidbody* body = c.attachedRigidbody();
+        const BodyKind kind = !body ? BodyKind::None : (body->isKinematic ? BodyKind::Kinematic : BodyKind::Dynamic);
+        if (body != e.body || kind != e.bodyKind) e.changedAt = ++changeClock_;
+        e.body = body;
+        e.bodyKind = kind;
+        bool changed = e.trigger != c.isTrigger || e.inGrid != Usable(e);
+        if (changed) e.changedAt = ++changeClock_;
         e.trigger = c.isTrigger;
         e.layer = c.gameObject().layer;
-        RefreshEntry(e);
+        // Shapes are made again only for what moved or was resized since the last look.
+        if (!e.derived || c.transform().ChangedSinceSeen() || !Same(e.center, c.center) || !Same(e.dimensions, c.dimensions())) {
+            RefreshEntry(e);
+            changed = true;
+        }
+        if (changed) MoveInGrids(i);
         if (e.body) e.body->colliderEntries_.push_back(static_cast<int>(i));
     }
-    RebuildGrid();
+    // Marked after the loop: colliders sharing a transform must all see its move.
+    for (const Entry& e : entries_)
+        if (e.collider) e.collider->transform().MarkSeen();
+    if (gridStale_) RebuildGrid();
     dirty_ = false;
     syncFrame_ = Time::frameCount;
     syncStep_ = steps_;
@@ -179,17 +224,19 @@ void PhysicsSystem::Candidates(const Bounds& box, std::vector<int>& out) {
 
 void PhysicsSystem::PhysicsStep() {
     ++steps_;
+    PurgeFreed();
     ApplyBodyMoves();
     Sync();
     IntegrateDynamics();
     FindPairs();
-    std::vector<Report> reports;
-    reports.swap(pending_);
-    DiffPairs(reports);
-    Deliver(reports);
+    reports_.clear();
+    reports_.swap(pending_);
+    DiffPairs(reports_);
+    Deliver(reports_);
 }
 
 void PhysicsSystem::PostLateUpdate() {
+    PurgeFreed();
     // Colliders destroyed this frame leave their pairs before their memory goes.
     std::vector<const Collider*> gone;
     for (const Pair& p : active_) {
@@ -198,9 +245,9 @@ void PhysicsSystem::PostLateUpdate() {
     }
     for (const Collider* c : gone) EndPairsOf(c, &pending_);
     if (pending_.empty()) return;
-    std::vector<Report> reports;
-    reports.swap(pending_);
-    Deliver(reports);
+    reports_.clear();
+    reports_.swap(pending_);
+    Deliver(reports_);
 }
 
 void PhysicsSystem::ApplyBodyMoves() {
@@ -230,10 +277,13 @@ void PhysicsSystem::IntegrateDynamics() {
             rb->sleeping_ = false;
         }
         Integrate(*rb, dt);
-        for (int ci : rb->colliderEntries_) RefreshEntry(entries_[static_cast<size_t>(ci)]);
+        for (int ci : rb->colliderEntries_) {
+            RefreshEntry(entries_[static_cast<size_t>(ci)]);
+            MoveInGrids(static_cast<size_t>(ci));
+        }
         moved = true;
     }
-    if (moved) RebuildGrid();
+    if (moved && gridStale_) RebuildGrid();
 }
 
 void PhysicsSystem::Integrate(Rigidbody& rb, float dt) {
@@ -333,10 +383,18 @@ void PhysicsSystem::FindPairs() {
     // Every reportable pair has an initiator on at least one side: a collider with a body
     // when bodies are required, else a trigger. Static colliders therefore never search.
     auto initiates = [needBody](const Entry& e) { return needBody ? e.body != nullptr : e.trigger; };
+    if (needBody != pairsNeedBody_) pairsAt_ = 0;
+    pairsNeedBody_ = needBody;
+    const uint64_t before = pairsAt_;
+    auto wasActive = [this](uint64_t key) {
+        auto it = std::lower_bound(active_.begin(), active_.end(), key, [](const Pair& p, uint64_t k) { return p.key < k; });
+        return it != active_.end() && it->key == key;
+    };
     for (size_t i = 0; i < entries_.size(); ++i) {
         const Entry& e = entries_[i];
         if (!Usable(e) || !initiates(e)) continue;
-        grid_.Query(e.aabb, scratch_);
+        // Two solid colliders never pair, so a solid one looks among the triggers only.
+        (e.trigger ? grid_ : triggerGrid_).Query(e.aabb, scratch_);
         for (int jj : scratch_) {
             const size_t j = static_cast<size_t>(jj);
             if (j == i) continue;
@@ -346,45 +404,73 @@ void PhysicsSystem::FindPairs() {
             if (!e.trigger && !f.trigger) continue;
             if (needBody && !e.body && !f.body) continue;
             if (e.body && e.body == f.body) continue;  // parts of one body
-            if (!shape::Overlaps(e.shape, f.shape)) continue;
+            const uint64_t key = PairKey(e.serial, f.serial);
+            const bool unchanged = e.changedAt <= before && f.changedAt <= before;
+            if (unchanged ? !wasActive(key) : !shape::Overlaps(e.shape, f.shape)) continue;
             Pair p;
-            p.key = PairKey(e.serial, f.serial);
+            p.key = key;
             p.a = e.serial < f.serial ? e.collider : f.collider;
             p.b = e.serial < f.serial ? f.collider : e.collider;
             current_.push_back(p);
         }
     }
     std::sort(current_.begin(), current_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+    pairsAt_ = changeClock_;
 }
 
 void PhysicsSystem::DiffPairs(std::vector<Report>& out) {
-    std::vector<Report> enters;
-    std::vector<Pair> next;
-    next.reserve(current_.size());
+    enters_.clear();
+    next_.clear();
+    next_.reserve(current_.size());
     size_t i = 0, j = 0;
     while (i < active_.size() || j < current_.size()) {
         if (j == current_.size() || (i < active_.size() && active_[i].key < current_[j].key)) {
             const Pair& p = active_[i++];
+            Paired(p, -1);
             if (p.announced) out.push_back({false, p.key, p.a, p.b, p.a.raw(), p.b.raw()});
         } else if (i == active_.size() || current_[j].key < active_[i].key) {
             const Pair& p = current_[j++];
-            next.push_back(p);
-            enters.push_back({true, p.key, p.a, p.b, p.a.raw(), p.b.raw()});
+            next_.push_back(p);
+            Paired(p, 1);
+            enters_.push_back({true, p.key, p.a, p.b, p.a.raw(), p.b.raw()});
         } else {
-            next.push_back(active_[i++]);
+            next_.push_back(active_[i++]);
             ++j;
         }
     }
-    active_.swap(next);
-    out.insert(out.end(), enters.begin(), enters.end());
+    active_.swap(next_);
+    out.insert(out.end(), enters_.begin(), enters_.end());
+}
+
+void PhysicsSystem::Paired(const Pair& p, int delta) {
+    // Every collider in the list is still in memory: freed ones were purged first.
+    p.a.raw()->pairs_ += delta;
+    p.b.raw()->pairs_ += delta;
 }
 
 void PhysicsSystem::EndPairsOf(const Collider* c, std::vector<Report>* out) {
+    PurgeFreed();
+    if (c->pairs_ <= 0) return;
     std::erase_if(active_, [&](const Pair& p) {
         if (p.a.raw() != c && p.b.raw() != c) return false;
         if (out && p.announced) out->push_back({false, p.key, p.a, p.b, p.a.raw(), p.b.raw()});
+        Paired(p, -1);
         return true;
     });
+}
+
+void PhysicsSystem::PurgeFreed() {
+    if (freed_.empty()) return;
+    std::sort(freed_.begin(), freed_.end());
+    auto freed = [this](uint32_t serial) { return std::binary_search(freed_.begin(), freed_.end(), serial); };
+    std::erase_if(active_, [&](const Pair& p) {
+        if (!freed(static_cast<uint32_t>(p.key >> 32)) && !freed(static_cast<uint32_t>(p.key))) return false;
+        // Only the survivor's count is kept; the freed side's memory is gone.
+        if (Collider* a = p.a.get(); a && !freed(a->serial_)) --a->pairs_;
+        if (Collider* b = p.b.get(); b && !freed(b->serial_)) --b->pairs_;
+        return true;
+    });
+    freed_.clear();
 }
 
 void PhysicsSystem::Deliver(std::vector<Report>& reports) {
@@ -410,20 +496,28 @@ void PhysicsSystem::SendTo(Collider& side, Collider& other, bool enter) {
         Behaviour* b;
         ObjectRegistry::Handle h;
     };
-    std::vector<Target> targets;
+    // Objects rarely have more behaviours than fit here; the list is only for the others.
+    constexpr size_t kInline = 16;
+    Target inlined[kInline];
+    size_t count = 0;
+    std::vector<Target> more;
     auto collect = [&](GameObject& go) {
         for (auto& comp : go.components())
-            if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && b->isActiveAndEnabled() && !b->IsDestroyed())
-                targets.push_back({b, b->handle()});
+            if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && b->isActiveAndEnabled() && !b->IsDestroyed()) {
+                if (count < kInline) inlined[count++] = {b, b->handle()};
+                else more.push_back({b, b->handle()});
+            }
     };
     collect(side.gameObject());
     if (Rigidbody* rb = side.attachedRigidbody(); rb && &rb->gameObject() != &side.gameObject())
         collect(rb->gameObject());
-    for (const Target& t : targets) {
-        if (!ObjectRegistry::IsAlive(t.h) || !t.b->isActiveAndEnabled()) continue;
+    auto send = [&](const Target& t) {
+        if (!ObjectRegistry::IsAlive(t.h) || !t.b->isActiveAndEnabled()) return;
         if (enter) t.b->OnTriggerEnter(other);
         else t.b->OnTriggerExit(other);
-    }
+    };
+    for (size_t i = 0; i < count; ++i) send(inlined[i]);
+    for (const Target& t : more) send(t);
 }
 
 }  // namespace engine

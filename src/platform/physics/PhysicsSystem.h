@@ -29,9 +29,13 @@ public:
         Rigidbody* body = nullptr;
         WorldShape shape;
         Bounds aabb;
+        Vector3 center, dimensions;  // what the shape was made from
         uint32_t serial = 0;
         int layer = 0;
         bool trigger = false;
+        bool derived = false;  // shape made at least once
+        bool inGrid = false;   // usable as the grids last heard
+        uint64_t changedAt = 0;  // changeClock_ when its shape, body or kind last changed
         BodyKind bodyKind = BodyKind::None;
     };
 
@@ -57,7 +61,10 @@ public:
     size_t entryCount() const { return entries_.size(); }
     bool Usable(const Entry& e) const;
 
-    size_t activePairCount() const { return active_.size(); }
+    size_t activePairCount() {
+        PurgeFreed();
+        return active_.size();
+    }
 
 private:
     struct Pair {
@@ -77,6 +84,8 @@ private:
     void Detach();
     void Compact();
     void RefreshEntry(Entry& e);
+    // Tells the grids of entry i's new box or state, or rebuilds them when many changed.
+    void MoveInGrids(size_t i);
     void RebuildGrid();
     void ApplyBodyMoves();
     void IntegrateDynamics();
@@ -85,6 +94,10 @@ private:
     void FindPairs();
     void DiffPairs(std::vector<Report>& out);
     void EndPairsOf(const Collider* c, std::vector<Report>* out);
+    // Drops the pairs of colliders freed without reports (a World or scene torn down): one
+    // pass for all of them instead of one each.
+    void PurgeFreed();
+    void Paired(const Pair& p, int delta);
     void Deliver(std::vector<Report>& reports);
     static void SendTo(Collider& side, Collider& other, bool enter);
 
@@ -97,10 +110,19 @@ private:
     std::vector<Rigidbody*> bodies_;
     size_t bodyHoles_ = 0;
 
+    // Every usable collider, and the triggers alone: a solid collider only looks for triggers.
     BroadphaseGrid grid_;
+    BroadphaseGrid triggerGrid_;
     std::vector<Bounds> gridBoxes_;
     std::vector<uint8_t> gridValid_;
+    std::vector<uint8_t> triggerValid_;
+    bool gridStale_ = true;  // a rebuild is due: set by a compaction, which renumbers entries
     std::vector<int> scratch_;
+    std::vector<uint32_t> freed_;  // serials of colliders freed while in pairs
+    // Two entries unchanged since the last pair search overlap now as they did then.
+    uint64_t changeClock_ = 0;
+    uint64_t pairsAt_ = 0;
+    bool pairsNeedBody_ = true;
 
     bool dirty_ = true;
     int64_t syncFrame_ = -1;
@@ -109,7 +131,10 @@ private:
 
     std::vector<Pair> active_;   // sorted by key
     std::vector<Pair> current_;  // this step's overlaps, sorted by key
+    std::vector<Pair> next_;
+    std::vector<Report> enters_;
     std::vector<Report> pending_;
+    std::vector<Report> reports_;
 };
 
 }  // namespace engine

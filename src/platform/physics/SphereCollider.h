@@ -8,6 +8,7 @@ class SphereCollider final : public Collider {
 public:
     float radius = 0.5f;
     WorldShape worldShape() const override;
+    Vector3 dimensions() const override { return {radius, 0.0f, 0.0f}; }
 };
 
 }  // namespace engine

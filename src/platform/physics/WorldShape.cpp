@@ -185,6 +185,11 @@ bool BoxBox(const WorldShape& s, const WorldShape& o, Vector3& push, float& dept
 // Separating-axis test without the push: unnormalised axes scale both sides alike.
 bool BoxesTouch(const WorldShape& s, const WorldShape& o) {
     const Vector3 between = o.center - s.center;
+    // Two boxes along the world axes: every axis below reduces to these three comparisons,
+    // with the same numbers, so the answer is the same (finite values only: 0 * inf is not 0).
+    if (s.aligned && o.aligned && std::isfinite(between.x) && std::isfinite(between.y) && std::isfinite(between.z))
+        return !(std::fabs(between.x) > s.half.x + o.half.x) && !(std::fabs(between.y) > s.half.y + o.half.y) &&
+               !(std::fabs(between.z) > s.half.z + o.half.z);
     auto separated = [&](Vector3 axis) {
         float rs = 0.0f, ro = 0.0f;
         for (int k = 0; k < 3; ++k) {
@@ -289,11 +294,18 @@ WorldShape WorldShape::Box(Vector3 center, Vector3 halfExtents, Quaternion rotat
     s.kind = Kind::Box;
     s.center = center;
     s.half = halfExtents;
+    s.a = s.b = center;
+    if (rotation.x == 0.0f && rotation.y == 0.0f && rotation.z == 0.0f && rotation.w == 1.0f) {
+        s.aligned = true;  // the default axes, exactly what the columns below would give
+        return s;
+    }
     // The rotation matrix's columns, cheaper than rotating three vectors.
     const float x = rotation.x, y = rotation.y, z = rotation.z, w = rotation.w;
     s.axis[0] = {1 - 2 * (y * y + z * z), 2 * (x * y + w * z), 2 * (x * z - w * y)};
     s.axis[1] = {2 * (x * y - w * z), 1 - 2 * (x * x + z * z), 2 * (y * z + w * x)};
     s.axis[2] = {2 * (x * z + w * y), 2 * (y * z - w * x), 1 - 2 * (x * x + y * y)};
+    auto unit = [](const Vector3& v, int k) { return v.x == (k == 0 ? 1.0f : 0.0f) && v.y == (k == 1 ? 1.0f : 0.0f) && v.z == (k == 2 ? 1.0f : 0.0f); };
+    s.aligned = unit(s.axis[0], 0) && unit(s.axis[1], 1) && unit(s.axis[2], 2);
     s.a = s.b = center;
     return s;
 }
@@ -314,6 +326,10 @@ Bounds WorldShape::Aabb() const {
     Bounds out;
     if (kind == Kind::Box) {
         out.center = center;
+        if (aligned && std::isfinite(half.x) && std::isfinite(half.y) && std::isfinite(half.z)) {
+            out.extents = half;  // the sums below, each with one term left
+            return out;
+        }
         for (int j = 0; j < 3; ++j)
             out.extents[j] = half.x * std::fabs(axis[0][j]) + half.y * std::fabs(axis[1][j]) + half.z * std::fabs(axis[2][j]);
     } else {

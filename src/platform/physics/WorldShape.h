@@ -19,6 +19,7 @@ struct WorldShape {
     Vector3 half;            // box half extents along axis[]
     Vector3 a, b;            // segment ends of a round shape
     float radius = 0.0f;
+    bool aligned = false;    // a box whose axes are exactly the world's
 
     static WorldShape Box(Vector3 center, Vector3 halfExtents, Quaternion rotation);
     static WorldShape Sphere(Vector3 center, float radius);

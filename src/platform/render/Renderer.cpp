@@ -44,11 +44,6 @@ bool Serializer<ShapePoints>::Read(ShapePoints& v, const Json& j, ReadContext& c
 }
 
 namespace {
-Matrix4x4 LocalToWorld(const Transform& t) {
-    const Matrix4x4 local = Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
-    return t.parent() ? LocalToWorld(*t.parent()) * local : local;
-}
-
 Vector3 UnitExtents(EPrimitiveMesh mesh) {
     return mesh == EPrimitiveMesh::Plane ? Vector3{0.5f, 0.0f, 0.5f} : Vector3{0.5f, 0.5f, 0.5f};
 }
@@ -57,7 +52,7 @@ Vector3 UnitExtents(EPrimitiveMesh mesh) {
 Bounds Renderer::bounds() const {
     // The world box around the transformed unit box: each world axis gathers the local
     // extents through the absolute matrix entries.
-    const Matrix4x4 m = LocalToWorld(transform());
+    const Matrix4x4& m = transform().localToWorldMatrix();
     const Vector3 e = UnitExtents(mesh);
     Bounds b;
     b.center = m.MultiplyPoint3x4(Vector3::zero);

@@ -458,6 +458,7 @@ void SceneFile::Activate(const std::vector<GameObject*>& roots) {
     // Leave limbo first so that objects refer to each other as part of a live scene, then wake
     // them in order.
     for (GameObject* r : roots) r->limbo_ = false;
+    ++World::hierarchyChanges;
     for (GameObject* r : roots)
         if (!r->IsDestroyed()) r->RefreshActive();
 }

@@ -177,6 +177,7 @@ std::optional<T> SqlitePrefsBackend::Lookup(const std::string& key, Read read) {
 
 template <typename Bind>
 bool SqlitePrefsBackend::Write(sqlite3_stmt* stmt, const std::string& key, Bind bind) {
+    ints.erase(key);
     StatementReset reset{stmt};
     int rc = BindKey(stmt, key);
     if (rc == SQLITE_OK) rc = bind(stmt);
@@ -201,7 +202,8 @@ void SqlitePrefsBackend::LogFailure(sqlite3_stmt* stmt, const std::string& what)
 }
 
 std::optional<int> SqlitePrefsBackend::GetInt(const std::string& key) {
-    return Lookup<int>(key, [](sqlite3_stmt* stmt) -> std::optional<int> {
+    if (auto it = ints.find(key); it != ints.end()) return it->second;
+    return ints[key] = Lookup<int>(key, [](sqlite3_stmt* stmt) -> std::optional<int> {
         if (sqlite3_column_type(stmt, 0) != SQLITE_INTEGER) return std::nullopt;
         sqlite3_int64 v = sqlite3_column_int64(stmt, 0);
         // Only ints are written, but the file can be edited by hand.
@@ -261,6 +263,7 @@ std::string SqlitePrefsBackend::ValueType(const std::string& key) {
 }
 
 bool SqlitePrefsBackend::CopyKey(const std::string& from, const std::string& to) {
+    ints.erase(to);
     // Copied inside SQLite, so the value keeps its storage class and bytes.
     return Run("INSERT OR REPLACE INTO prefs(key, value) SELECT ?2, value FROM prefs WHERE key = ?1", {from, to},
                "copy '" + from + "' in", [](sqlite3_stmt*) {}) &&
@@ -282,6 +285,7 @@ bool SqlitePrefsBackend::DeleteKey(const std::string& key) {
 }
 
 bool SqlitePrefsBackend::DeleteAll() {
+    ints.clear();
     StatementReset reset{clearStmt};
     return Step(clearStmt, SQLITE_OK, "clear");
 }

@@ -4,7 +4,9 @@
 
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -73,6 +75,9 @@ private:
     sqlite3_stmt* upsertStmt = nullptr;
     sqlite3_stmt* deleteStmt = nullptr;
     sqlite3_stmt* clearStmt = nullptr;
+    // Ints read since their last write: the game asks for some every frame, and only this
+    // program writes the file while it runs (the data folder is locked).
+    std::unordered_map<std::string, std::optional<int>> ints;
 };
 
 } // namespace engine

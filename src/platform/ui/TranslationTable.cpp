@@ -1,5 +1,6 @@
 #include "platform/ui/TranslationTable.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/core/FileRead.h"
@@ -13,9 +14,20 @@ namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // `text` with each number replaced by its slot, "{0}", "{1}", ...; the numbers go to `numbers`.
+// Rich-text tags are markup, not numbers: "<color=#FFD700>" stays as it is.
 std::string WithSlots(const std::string& text, std::vector<std::string>& numbers) {
     std::string out;
+    bool closes = true;  // false once no '>' is left, so a run of '<' costs no rescans
     for (size_t i = 0; i < text.size();) {
+        if (text[i] == '<' && closes) {
+            const size_t close = text.find('>', i);
+            closes = close != std::string::npos;
+            if (closes) {
+                out.append(text, i, close + 1 - i);
+                i = close + 1;
+                continue;
+            }
+        }
         if (!IsDigit(text[i])) {
             out += text[i++];
             continue;
@@ -24,7 +36,9 @@ std::string WithSlots(const std::string& text, std::vector<std::string>& numbers
         while (end < text.size() &&
                (IsDigit(text[end]) || ((text[end] == '.' || text[end] == ',') && end + 1 < text.size() && IsDigit(text[end + 1]))))
             ++end;
-        out += "{" + std::to_string(numbers.size()) + "}";
+        out += '{';
+        out += std::to_string(numbers.size());
+        out += '}';
         numbers.push_back(text.substr(i, end - i));
         i = end;
     }
@@ -45,6 +59,63 @@ bool ForEachSlot(const std::string& text, Fn slot) {
     return true;
 }
 
+bool IsNameChar(char c, bool first) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || (!first && IsDigit(c));
+}
+
+// Calls `named(name, begin, end)` for each "{name}" in `text`.
+template <class Fn>
+void ForEachName(const std::string& text, Fn named) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '{' || i + 1 >= text.size() || !IsNameChar(text[i + 1], true)) continue;
+        size_t end = i + 1;
+        while (end < text.size() && IsNameChar(text[end], false)) ++end;
+        if (end >= text.size() || text[end] != '}') continue;
+        named(text.substr(i + 1, end - i - 1), i, end + 1);
+        i = end;
+    }
+}
+
+// Level data writes the number it fills in by name ("为{amount}辆车加油"), so a key may too: each
+// named placeholder becomes the next numbered slot, and the translation's same name follows
+// it. False (with the unknown name) when the translation names one the key has not.
+bool NumberNamedSlots(std::string& key, std::string& translation, std::string& unknown) {
+    std::vector<std::string> names;
+    std::string numbered;
+    size_t copied = 0;
+    ForEachName(key, [&](const std::string& name, size_t begin, size_t end) {
+        numbered.append(key, copied, begin - copied);
+        numbered += '{';
+        numbered += std::to_string(names.size());
+        numbered += '}';
+        names.push_back(name);
+        copied = end;
+    });
+    if (names.empty()) return true;
+    numbered.append(key, copied, std::string::npos);
+    std::string shown;
+    copied = 0;
+    bool known = true;
+    ForEachName(translation, [&](const std::string& name, size_t begin, size_t end) {
+        const auto at = std::find(names.begin(), names.end(), name);
+        if (at == names.end()) {
+            if (known) unknown = name;
+            known = false;
+            return;
+        }
+        shown.append(translation, copied, begin - copied);
+        shown += '{';
+        shown += std::to_string(at - names.begin());
+        shown += '}';
+        copied = end;
+    });
+    if (!known) return false;
+    shown.append(translation, copied, std::string::npos);
+    key = std::move(numbered);
+    translation = std::move(shown);
+    return true;
+}
+
 }  // namespace
 
 bool TranslationTable::Parse(std::string_view text, const std::string& file, TranslationTable& out, std::string& problem) {
@@ -60,10 +131,15 @@ bool TranslationTable::Parse(std::string_view text, const std::string& file, Tra
         return false;
     }
     TranslationTable table;
-    for (const auto& [key, value] : json.items()) {
-        const std::string where = Quoted(file) + ": " + Quoted("'" + key + "'") + ": ";
+    for (const auto& [original, value] : json.items()) {
+        const std::string where = Quoted(file) + ": " + Quoted("'" + original + "'") + ": ";
         if (!value.is_string()) {
             problem = where + "expected a text, got " + std::string(value.type_name());
+            return false;
+        }
+        std::string key = original, translation = value.get<std::string>(), name;
+        if (!NumberNamedSlots(key, translation, name)) {
+            problem = where + "the translation uses {" + Quoted(name) + "}, which the original has not";
             return false;
         }
         // Slots in the key must run 0, 1, 2, ... in the order the numbers of a text do.
@@ -72,7 +148,6 @@ bool TranslationTable::Parse(std::string_view text, const std::string& file, Tra
             problem = where + "slots must be numbered {0}, {1}, ... in order";
             return false;
         }
-        const std::string translation = value.get<std::string>();
         int unknown = -1;
         if (!ForEachSlot(translation, [&](int n, size_t, size_t) { return n < slots || (unknown = n, false); })) {
             problem = where + "the translation uses {" + std::to_string(unknown) + "}, which the original has not";
@@ -127,6 +202,8 @@ std::optional<std::string> TranslationTable::FindWithSlots(const std::string& or
     size_t copied = 0;
     const std::string& translation = it->second;
     ForEachSlot(translation, [&](int n, size_t begin, size_t end) {
+        // A slot-like run inside a tag is no number of the text: it stays as written.
+        if (static_cast<size_t>(n) >= numbers.size()) return true;
         shown.append(translation, copied, begin - copied);
         shown += numbers[static_cast<size_t>(n)];
         copied = end;

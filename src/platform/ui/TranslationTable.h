@@ -9,8 +9,10 @@ namespace engine {
 // Shown texts for the game's original UI texts, read from a JSON object
 // {"original": "translation", ...}. Keys are the originals byte for byte. A key may hold slots
 // {0}, {1}, ... numbered in the order they appear; each stands for one number of a shown text
-// (digits, with inner "." or ","), so "关卡 {0}": "Level {0}" also covers "关卡 2". A
-// translation may reorder or drop slots but not invent one. A text made of parts joined by
+// (digits, with inner "." or ","; not inside rich-text tags), so "关卡 {0}": "Level {0}" also
+// covers "关卡 2". A
+// translation may reorder or drop slots but not invent one. Named placeholders as level data
+// writes them ("为{amount}辆车加油": "Fill up {amount} cars") count as the next slots. A text made of parts joined by
 // " · " that has no entry of its own is translated part by part.
 class TranslationTable {
 public:

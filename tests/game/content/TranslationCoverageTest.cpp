@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -20,12 +22,57 @@ bool HasHan(const std::string& s) {
     return false;
 }
 
-// Every original text the shipped content shows has an English entry.
+// What a text of level data becomes on screen: its named placeholders ("{amount}") are
+// filled with numbers.
+std::string AsShown(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const size_t close = s[i] == '{' ? s.find('}', i) : std::string::npos;
+        if (close != std::string::npos && close > i + 1 &&
+            std::all_of(s.begin() + i + 1, s.begin() + close, [](char c) { return std::isalpha(static_cast<unsigned char>(c)); })) {
+            out += "7";
+            i = close;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+// Top-level keys that appear more than once: the reader keeps the last, which hides a merge slip.
+struct DuplicateKeys : nlohmann::json_sax<engine::Json> {
+    int depth = 0;
+    std::set<std::string> seen, twice;
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return ++depth, true; }
+    bool end_object() override { return --depth, true; }
+    bool start_array(std::size_t) override { return ++depth, true; }
+    bool end_array() override { return --depth, true; }
+    bool key(string_t& k) override {
+        if (depth == 1 && !seen.insert(k).second) twice.insert(k);
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+};
+
+// Every original text the shipped content shows has an English entry, and only one.
 TEST(ShippedTranslationTest, TheEnglishTableCoversTheShippedTexts) {
     const std::filesystem::path assets = FORECOURT_ASSETS_DIR;
     engine::TranslationTable table;
     std::string problem;
     ASSERT_TRUE(engine::TranslationTable::Load((assets / "lang/en.json").string(), "lang/en.json", table, problem)) << problem;
+    std::string raw;
+    ASSERT_TRUE(engine::ReadRegularFile((assets / "lang/en.json").string(), raw, problem)) << problem;
+    DuplicateKeys keys;
+    ASSERT_TRUE(engine::Json::sax_parse(raw, &keys));
+    for (const std::string& k : keys.twice) ADD_FAILURE() << "lang/en.json has '" << k << "' more than once";
+
     std::set<std::string> missing;
     for (const char* folder : {"scenes", "prefabs"}) {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(assets / folder)) {
@@ -39,12 +86,14 @@ TEST(ShippedTranslationTest, TheEnglishTableCoversTheShippedTexts) {
                 todo.pop_back();
                 if (j->is_structured())
                     for (const auto& item : *j) todo.push_back(&item);
-                else if (j->is_string() && HasHan(j->get<std::string>()) && !table.Find(j->get<std::string>()))
+                else if (j->is_string() && HasHan(j->get<std::string>()) && !table.Find(AsShown(j->get<std::string>())))
                     missing.insert(j->get<std::string>() + " (" + entry.path().filename().string() + ")");
             }
         }
     }
-    EXPECT_TRUE(missing.empty()) << "no entry in lang/en.json for: " << ::testing::PrintToString(missing);
+    std::string list;
+    for (const std::string& m : missing) list += "\n  " + m;
+    EXPECT_TRUE(missing.empty()) << "no entry in lang/en.json for:" << list;
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "platform/physics/PhysicsSystem.h"
+
 #include "PhysicsTestKit.h"
 
 namespace engine {
@@ -187,6 +191,61 @@ TEST(TriggerOrder, FollowsRegistrationOrderAndRepeats) {
     EXPECT_EQ(triggersOnly, (Log{"T0 enter Bar", "T1 enter W", "T1 enter Bar", "T2 enter Bar", "T3 enter Bar"}));
     Log reversed = run(true);
     EXPECT_EQ(reversed.front(), "T3 enter Bar");
+}
+
+
+// Static colliders keep their shapes between steps; each of these changes must still be seen.
+TEST_F(TriggerTest, StaticPadFollowsEveryChangeOfItsShape) {
+    GameObject* base = GameObject::Create("Base");
+    pad->transform().SetParent(&base->transform());
+    auto* box = pad->GetComponent<BoxCollider>();
+    Walk(5.0f);
+    Step();
+    ASSERT_TRUE(log.empty());
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool touching;
+    };
+    const Case cases[] = {
+        {"parent moved onto the player", [&] { base->transform().SetPosition({5, 0, 0}); }, true},
+        {"parent moved away", [&] { base->transform().SetPosition({0, 0, 0}); }, false},
+        {"box grown to reach the player", [&] { box->size = {10, 1, 2}; }, true},
+        {"box shrunk back", [&] { box->size = {2, 1, 2}; }, false},
+        {"centre shifted onto the player", [&] { box->center = {5, 0, 0}; }, true},
+        {"centre back", [&] { box->center = {0, 0, 0}; }, false},
+        {"parent scaled up", [&] { base->transform().SetLocalScale({5, 1, 1}); }, true},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        c.change();
+        Step();
+        Log want = c.touching ? Log{"Pad enter Player", "Player enter Pad"} : Log{"Pad exit Player", "Player exit Pad"};
+        EXPECT_EQ(log, want) << c.what;
+    }
+}
+
+// Tearing a world down frees colliders in pairs without reports; the survivors' pairs must not
+// point at freed memory afterwards, and a destroyed partner still reports its exit.
+TEST_F(TriggerTest, FreedAndDestroyedPartnersLeaveTheirPairs) {
+    std::vector<GameObject*> pads;
+    for (int i = 0; i < 20; ++i) {
+        GameObject* p = MakeBox("P", {5.0f + 0.05f * static_cast<float>(i), 0.5f, 0}, {2, 1, 2}, true);
+        pads.push_back(p);
+    }
+    Walk(5.0f);
+    Step();
+    EXPECT_EQ(PhysicsSystem::Get().activePairCount(), 20u);
+    for (int i = 0; i < 10; ++i) World::current().FreeImmediately(pads[static_cast<size_t>(i)]);
+    EXPECT_EQ(PhysicsSystem::Get().activePairCount(), 10u);
+    log.clear();
+    Object::Destroy(pads[10]);
+    Step();
+    EXPECT_EQ(log, (Log{"Player exit P"}));
+    EXPECT_EQ(PhysicsSystem::Get().activePairCount(), 9u);
+    Walk(-20.0f);
+    Step();
+    EXPECT_EQ(PhysicsSystem::Get().activePairCount(), 0u);
 }
 
 }  // namespace

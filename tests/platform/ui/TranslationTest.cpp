@@ -21,7 +21,7 @@ TranslationTable Table(const std::string& json) {
 
 TEST(TranslationTableTest, FindsWholeTextsNumberedSlotsAndDottedParts) {
     const TranslationTable t = Table(R"({"设置": "Settings", "关卡 {0}": "Level {0}", "回到\n关卡 {0}": "Back to\nLevel {0}",
-        "{0}/{1} 桶": "{1} max, {0} barrels", "获得{0}资金": "You got {0} cash", "广告": "Ad", "横幅广告": "Banner ad"})");
+        "{0}/{1} 桶": "{1} max, {0} barrels", "{0}<{1}>": "{1}", "为{amount}辆车加油": "Fill up {amount} cars", "合作时间\n<color=#FFD700>{0}:{1}</color>": "Ad running\n<color=#FFD700>{0}:{1}</color>", "获得{0}资金": "You got {0} cash", "广告": "Ad", "横幅广告": "Banner ad"})");
     struct Case {
         std::string original;
         std::optional<std::string> shown;
@@ -33,8 +33,11 @@ TEST(TranslationTableTest, FindsWholeTextsNumberedSlotsAndDottedParts) {
         {"回到\n关卡 3", "Back to\nLevel 3"},
         {"3/4 桶", "4 max, 3 barrels"},        // slots reordered
         {"获得1,000.5资金", "You got 1,000.5 cash"},  // one number with its separators
+        {"合作时间\n<color=#FFD700>04:59</color>", "Ad running\n<color=#FFD700>04:59</color>"},  // tags keep their digits
         {"横幅广告 · banner", "Banner ad · banner"},  // the known part only
         {"广告 · 横幅广告", "Ad · Banner ad"},
+        {"3<{1}>", "{1}"},  // braces in a tag are no slot to fill
+        {"为12辆车加油", "Fill up 12 cars"},  // named as level data writes it
         {"设置 ", std::nullopt},  // byte for byte
         {"关卡", std::nullopt},
         {"关卡 2 3", std::nullopt},
@@ -56,6 +59,7 @@ TEST(TranslationTableTest, BrokenTablesAreRefusedWithOneLine) {
         {R"({"a\nb": null})", "lang/en.json: 'a\\nb': expected a text, got null"},
         {R"({"关卡 {1}": "Level {1}"})", "lang/en.json: '关卡 {1}': slots must be numbered {0}, {1}, ... in order"},
         {R"({"关卡 {0}": "Level {1}"})", "lang/en.json: '关卡 {0}': the translation uses {1}, which the original has not"},
+        {R"({"为{amount}辆车": "{count} cars"})", "lang/en.json: '为{amount}辆车': the translation uses {count}, which the original has not"},
     };
     for (const Case& c : cases) {
         TranslationTable t = Table(R"({"x": "y"})");

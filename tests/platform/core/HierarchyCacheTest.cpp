@@ -1,0 +1,138 @@
+// World values and type lookups are cached; these compare them, after every step of a random
+// mix of hierarchy edits, with what a plain walk of the hierarchy gives.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "platform/core/Debug.h"
+#include "platform/core/World.h"
+
+using namespace engine;
+
+namespace {
+
+struct Marker : Behaviour {};
+struct Special : Marker {};
+struct Other : Behaviour {};
+
+// What the lookups answered before they were cached: a walk over every object.
+template <class T>
+std::vector<T*> Walk(const World& world, bool includeInactive) {
+    std::vector<T*> out;
+    for (GameObject* go : world.AllObjects(includeInactive))
+        for (T* c : go->GetComponents<T>()) out.push_back(c);
+    return out;
+}
+
+// The world position, rotation and scale derived from scratch through the parent chain.
+Vector3 ChainPoint(const Transform& t, Vector3 p) {
+    p = t.localPosition() + t.localRotation() * Vector3::Scale(t.localScale(), p);
+    return t.parent() ? ChainPoint(*t.parent(), p) : p;
+}
+Quaternion ChainRotation(const Transform& t) {
+    return t.parent() ? ChainRotation(*t.parent()) * t.localRotation() : t.localRotation();
+}
+Vector3 ChainScale(const Transform& t) {
+    return t.parent() ? Vector3::Scale(ChainScale(*t.parent()), t.localScale()) : t.localScale();
+}
+Matrix4x4 ChainMatrix(const Transform& t) {
+    const Matrix4x4 local = Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
+    return t.parent() ? ChainMatrix(*t.parent()) * local : local;
+}
+
+bool Exactly(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool Exactly(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+bool Exactly(const Matrix4x4& a, const Matrix4x4& b) {
+    for (int i = 0; i < 16; ++i)
+        if (a.m[i] != b.m[i]) return false;
+    return true;
+}
+
+class HierarchyCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override { Debug::SetEcho(false); }
+
+    GameObject* Pick() {
+        std::vector<GameObject*> all = world.AllObjects(true);
+        if (all.empty()) return nullptr;
+        return all[std::uniform_int_distribution<size_t>(0, all.size() - 1)(rng)];
+    }
+    float Any(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
+
+    // One random edit of the kinds the game makes.
+    void Edit() {
+        GameObject* go = Pick();
+        const int kind = std::uniform_int_distribution<int>(0, 11)(rng);
+        if (!go || kind == 0) {
+            GameObject* made = GameObject::Create("made");
+            if (Any(0, 1) < 0.5f) made->AddComponent<Marker>();
+            return;
+        }
+        switch (kind) {
+            case 1: go->transform().SetLocalPosition({Any(-5, 5), Any(-5, 5), Any(-5, 5)}); break;
+            case 2: go->transform().SetLocalRotation(Quaternion::Euler(Any(0, 360), Any(0, 360), Any(0, 360))); break;
+            case 3: go->transform().SetLocalScale({Any(0.5f, 2), Any(0.5f, 2), Any(0.5f, 2)}); break;
+            case 4: go->transform().SetPosition({Any(-5, 5), 0, Any(-5, 5)}); break;
+            case 5:
+                if (GameObject* parent = Pick(); parent != go) go->transform().SetParent(parent ? &parent->transform() : nullptr, Any(0, 1) < 0.5f);
+                break;
+            case 6: go->transform().SetParent(nullptr); break;
+            case 7: go->transform().SetSiblingIndex(std::uniform_int_distribution<int>(0, 3)(rng)); break;
+            case 8: go->SetActive(!go->activeSelf()); break;
+            case 9: go->AddComponent<Special>(); break;
+            case 10: go->AddComponent<Other>(); break;
+            case 11: Object::Destroy(go); world.FlushDestroys(); break;
+        }
+    }
+
+    void ExpectSame(int step) {
+        for (bool inactive : {false, true}) {
+            EXPECT_EQ(world.FindObjectsOfType<Marker>(inactive), Walk<Marker>(world, inactive)) << "step " << step;
+            EXPECT_EQ(world.FindObjectsOfType<Special>(inactive), Walk<Special>(world, inactive)) << "step " << step;
+            std::vector<Other*> others = Walk<Other>(world, inactive);
+            EXPECT_EQ(world.FindObjectOfType<Other>(inactive), others.empty() ? nullptr : others.front()) << "step " << step;
+        }
+        for (GameObject* go : world.AllObjects(true)) {
+            const Transform& t = go->transform();
+            const Vector3 position = t.parent() ? ChainPoint(*t.parent(), t.localPosition()) : t.localPosition();
+            EXPECT_TRUE(Exactly(t.position(), position)) << "step " << step;
+            EXPECT_TRUE(Exactly(t.rotation(), ChainRotation(t))) << "step " << step;
+            EXPECT_TRUE(Exactly(t.lossyScale(), ChainScale(t))) << "step " << step;
+            EXPECT_TRUE(Exactly(t.localToWorldMatrix(), ChainMatrix(t))) << "step " << step;
+        }
+    }
+
+    World world;
+    std::mt19937 rng{12345};
+};
+
+TEST_F(HierarchyCacheTest, CachedAnswersMatchAWalkThroughRandomEdits) {
+    for (int i = 0; i < 12; ++i) {
+        GameObject* go = GameObject::Create("seed");
+        go->AddComponent<Marker>();
+    }
+    for (int step = 0; step < 600; ++step) {
+        Edit();
+        // Reading between edits fills the caches, which the next edit must then drop.
+        ExpectSame(step);
+        if (HasFailure()) break;
+    }
+}
+
+TEST_F(HierarchyCacheTest, MovingAGrandparentMovesWhatWasReadBelowIt) {
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b");
+    GameObject* c = GameObject::Create("c");
+    b->transform().SetParent(&a->transform());
+    c->transform().SetParent(&b->transform());
+    c->transform().SetLocalPosition({1, 0, 0});
+    EXPECT_TRUE(Exactly(c->transform().position(), {1, 0, 0}));
+    a->transform().SetPosition({0, 0, 5});
+    EXPECT_TRUE(Exactly(c->transform().position(), {1, 0, 5}));
+    a->transform().SetLocalScale({2, 2, 2});
+    EXPECT_TRUE(Exactly(c->transform().position(), {2, 0, 5}));
+    EXPECT_TRUE(Exactly(c->transform().lossyScale(), {2, 2, 2}));
+}
+
+}  // namespace
