@@ -37,6 +37,15 @@ bool VehicleFrontSensor::IsPlayerAsObstacle() const {
                        [](const auto& o) { return o && o->CompareTag(engine::ETag::Player); });
 }
 
-FORECOURT_TYPE(VehicleFrontSensor, engine::Behaviour) { t.Field("vehicle", &VehicleFrontSensor::vehicle); }
+void VehicleFrontSensor::LateUpdate() {
+    if (!blockedMarker) return;
+    const bool blocked = IsPlayerAsObstacle();
+    if (blockedMarker->activeSelf() != blocked) blockedMarker->SetActive(blocked);
+}
+
+FORECOURT_TYPE(VehicleFrontSensor, engine::Behaviour) {
+    t.Field("vehicle", &VehicleFrontSensor::vehicle);
+    t.Field("blockedMarker", &VehicleFrontSensor::blockedMarker);
+}
 
 }  // namespace game

@@ -15,6 +15,10 @@ class VehicleFrontSensor : public engine::Behaviour {
 public:
     engine::Ref<BaseVehicle> vehicle;
     std::vector<engine::Ref<engine::GameObject>> obstacles;
+    // Shown over the vehicle while the player stands in its way, so they see why it waits.
+    engine::Ref<engine::GameObject> blockedMarker;
+
+    void LateUpdate() override;
 
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;

@@ -112,7 +112,7 @@ void Box(Builder& b) {
 // ellipsoid around the flat part, so neighbouring faces meet on the same curve. Radii are
 // per axis so the rounding is circular once the object's scale stretches it.
 void RoundedBox(Builder& b, const ShapeSpec& spec) {
-    const int steps = spec.segments > 0 ? std::clamp(spec.segments / 4, 1, 8) : 3;
+    const int steps = spec.segments > 0 ? std::clamp(spec.segments / 4, 1, 8) : 2;
     float r[3];
     for (int a = 0; a < 3; ++a) r[a] = std::clamp(spec.bevel / std::max(spec.aspect[a], 1.0f), 1e-4f, 0.5f);
     std::vector<float> coords[3];

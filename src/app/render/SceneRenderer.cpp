@@ -34,6 +34,7 @@ namespace {
 // shadows fall down and to the left on screen.
 const Vector3 kToSun = Vector3{0.45f, 1.0f, -0.55f}.normalized();
 constexpr float kRopeThickness = 0.1f;
+constexpr float kFogStart = 32.0f, kFogEnd = 120.0f;  // distance from the eye
 const Color kRopeColor{0.12f, 0.12f, 0.13f, 1.0f};
 // TextMesh glyphs: world units per pixel of font size, times characterSize.
 constexpr float kTextUnitsPerPixel = 0.1f;
@@ -64,7 +65,10 @@ void main() {
     mat4 m = Model();
     vec4 w = m * vec4(aPos, 1.0);
     vWorld = w.xyz;
-    vNormal = transpose(inverse(mat3(m))) * aNormal;
+    // The inverse transpose of rotation times scale is the matrix with each column divided
+    // by its squared length: far cheaper per vertex than inverting.
+    mat3 r = mat3(m);
+    vNormal = r * (aNormal / vec3(dot(r[0], r[0]), dot(r[1], r[1]), dot(r[2], r[2])));
     vColor = iColor;
     vParams = iParams;
     vLight = uLightViewProj * w;
@@ -83,25 +87,34 @@ uniform vec3 uEye;
 uniform int uShadows;
 uniform sampler2DShadow uShadowMap;
 uniform float uTexel;
+uniform vec3 uFog;  // start, end, strength
+uniform vec3 uFogColor;
 out vec4 fragColor;
 float Lit() {
     if (uShadows == 0 || vParams.x < 0.5) return 1.0;
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    // 3 x 3 filtered taps spread over two texels: a soft edge for nine lookups.
     float sum = 0.0;
     for (int y = -1; y <= 1; ++y)
         for (int x = -1; x <= 1; ++x)
-            sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uTexel, p.z - 0.0015));
-    return sum / 9.0;
+            sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uTexel * 1.6, p.z - 0.0015));
+    // Shadows are never black: the sky still lights what the sun misses.
+    return mix(0.25, 1.0, sum / 9.0);
 }
 void main() {
-    if (vParams.y > 0.5) { fragColor = vColor; return; }
+    float fog = smoothstep(uFog.x, uFog.y, length(uEye - vWorld)) * uFog.z;
+    if (vParams.y > 0.5) { fragColor = vec4(mix(vColor.rgb, uFogColor, fog), vColor.a); return; }
     vec3 n = normalize(vNormal);
     if (dot(n, uEye - vWorld) < 0.0) n = -n;  // open shapes (planes) are lit on both faces
-    vec3 sky = vec3(0.50, 0.53, 0.60), ground = vec3(0.30, 0.28, 0.25);
+    // Sky from above, warm bounce from the ground below: shaded sides stay colourful.
+    vec3 sky = vec3(0.56, 0.63, 0.74), ground = vec3(0.40, 0.36, 0.30);
     vec3 ambient = mix(ground, sky, n.y * 0.5 + 0.5);
     float sun = max(dot(n, uToSun), 0.0) * Lit();
-    fragColor = vec4(vColor.rgb * (ambient + vec3(0.62, 0.60, 0.55) * sun), vColor.a);
+    vec3 lit = vColor.rgb * (ambient + vec3(0.60, 0.57, 0.50) * sun);
+    // A soft sheen on edges that turn away from the eye lifts shapes off the ground.
+    float rim = pow(1.0 - max(dot(n, normalize(uEye - vWorld)), 0.0), 3.0) * 0.12;
+    fragColor = vec4(mix(lit + rim, uFogColor, fog), vColor.a);
 }
 )";
 
@@ -531,14 +544,22 @@ void SceneRenderer::DrawWorldText(const engine::Camera&) {
         // Glyph pixels become units in the object's own x-y plane.
         const Matrix4x4 m = WorldMatrix(tm->transform()) *
                             Matrix4x4::Scale(Vector3::one * (kTextUnitsPerPixel * tm->characterSize));
-        for (const LaidGlyph& g : glyphs) {
-            const float corners[6][4] = {{g.x0, g.y0, g.u0, g.v0}, {g.x1, g.y0, g.u1, g.v0}, {g.x1, g.y1, g.u1, g.v1},
-                                         {g.x0, g.y0, g.u0, g.v0}, {g.x1, g.y1, g.u1, g.v1}, {g.x0, g.y1, g.u0, g.v1}};
-            for (const auto& c : corners) {
-                const Vector3 p = m.MultiplyPoint3x4({c[0], c[1], 0.0f});
-                verts.insert(verts.end(), {p.x, p.y, p.z, c[2], c[3], g.color.r, g.color.g, g.color.b, g.color.a});
+        // Labels over the lot get a dark rim so they read on concrete and sky alike.
+        const float rim = std::max(1.0f, size / 14.0f);
+        const float offsets[5][2] = {{-rim, 0}, {rim, 0}, {0, -rim}, {0, rim}, {0, 0}};
+        for (const auto& o : offsets)
+            for (const LaidGlyph& g : glyphs) {
+                const bool outline = o[0] != 0 || o[1] != 0;
+                if (outline && (g.color.a < 0.9f || 0.3f * g.color.r + 0.59f * g.color.g + 0.11f * g.color.b < 0.45f)) continue;
+                const Color c = outline ? Color{0.05f, 0.07f, 0.12f, g.color.a * 0.6f} : g.color;
+                const float x0 = g.x0 + o[0], x1 = g.x1 + o[0], y0 = g.y0 + o[1], y1 = g.y1 + o[1];
+                const float corners[6][4] = {{x0, y0, g.u0, g.v0}, {x1, y0, g.u1, g.v0}, {x1, y1, g.u1, g.v1},
+                                             {x0, y0, g.u0, g.v0}, {x1, y1, g.u1, g.v1}, {x0, y1, g.u0, g.v1}};
+                for (const auto& k : corners) {
+                    const Vector3 p = m.MultiplyPoint3x4({k[0], k[1], 0.0f});
+                    verts.insert(verts.end(), {p.x, p.y, p.z, k[2], k[3], c.r, c.g, c.b, c.a});
+                }
             }
-        }
     }
     if (verts.empty()) return;
     text_.Use();
@@ -585,6 +606,9 @@ void SceneRenderer::Render(int width, int height) {
         glUniform1i(lit_.Uniform("uShadows"), shadowsOn_ ? 1 : 0);
         glUniform1i(lit_.Uniform("uShadowMap"), 1);
         glUniform1f(lit_.Uniform("uTexel"), shadowSize_ ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
+        // Far ground fades into the sky colour so the world has no hard edge.
+        glUniform3f(lit_.Uniform("uFog"), kFogStart, kFogEnd, 0.85f);
+        glUniform3f(lit_.Uniform("uFogColor"), bg.r, bg.g, bg.b);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowTex_);
         // Ground-like planes first so blob shadows can lie on them before the objects.

@@ -27,6 +27,7 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 constexpr float kCornerRadius = 14.0f;  // pixels, for rounded panels
+constexpr float kMinRoundedPanel = 24.0f;  // smaller solid images (bars, lines) stay square
 
 const char* kVs = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
@@ -58,11 +59,13 @@ void main() {
 }
 )";
 
+float Luminance(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+
 Color Scaled(Color c, float k) { return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), c.a}; }
 
 // Washed towards grey and faded: how a control that cannot be pressed looks.
 Color Greyed(Color c) {
-    const float l = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+    const float l = Luminance(c);
     const float g = 0.35f * l + 0.65f * 0.6f;
     return {g, g, g, c.a * 0.6f};
 }
@@ -185,7 +188,14 @@ void UiRenderer::AddImage(const engine::Image& image, Rect rect, Color color) {
     const IconRect uv = IconAtlas::UV(icon);
     if (image.type == engine::ImageType::Filled && image.visibleFill() < 1.0f) Filled(image, rect, uv, color);
     else if (icon == EIcon::RoundedSquare) SlicedRoundedSquare(rect, color);
-    else if (icon == EIcon::Solid) {
+    else if (icon == EIcon::Solid && rect.width >= kMinRoundedPanel && rect.height >= kMinRoundedPanel) {
+        // Panels and buttons: rounded, lifted off the game by a soft shadow below them.
+        if (color.a > 0.05f) {
+            const float drop = std::max(2.0f, rect.height * 0.06f);
+            SlicedRoundedSquare({rect.x, rect.y - drop, rect.width, rect.height}, {0.0f, 0.0f, 0.0f, 0.28f * color.a});
+        }
+        SlicedRoundedSquare(rect, color);
+    } else if (icon == EIcon::Solid) {
         // The centre of the solid cell: every texel there is fully covered.
         const IconRect solid = IconAtlas::UV(EIcon::Solid);
         const float cu = (solid.u0 + solid.u1) * 0.5f, cv = (solid.v0 + solid.v1) * 0.5f;
@@ -198,10 +208,19 @@ void UiRenderer::AddText(const engine::Text& text, Rect rect, Color color) {
     if (shown.empty()) return;
     const std::vector<engine::RichTextRun> runs =
         text.richText ? engine::RichText::Parse(shown, color) : std::vector<engine::RichTextRun>{{shown, color}};
-    for (const LaidGlyph& g : LayoutText(font_.atlas, runs, static_cast<float>(text.fontSize), text.alignment,
-                                         {rect.width, rect.height, true})) {
+    const std::vector<LaidGlyph> glyphs =
+        LayoutText(font_.atlas, runs, static_cast<float>(text.fontSize), text.alignment, {rect.width, rect.height, true});
+    // Light text gets a dark rim and a drop below so it reads over sky, road and panels alike.
+    const float rim = std::max(1.0f, static_cast<float>(text.fontSize) / 16.0f);
+    const float offsets[5][2] = {{-rim, 0}, {rim, 0}, {0, rim}, {0, -rim}, {rim * 0.6f, -rim * 2.0f}};
+    for (const auto& o : offsets)
+        for (const LaidGlyph& g : glyphs) {
+            if (Luminance(g.color) < 0.45f || g.color.a < 0.9f) continue;  // dark or faded text reads as it is
+            Quad({rect.x + g.x0 + o[0], rect.y + g.y0 + o[1], g.x1 - g.x0, g.y1 - g.y0}, {g.u0, g.v0, g.u1, g.v1},
+                 {0.05f, 0.07f, 0.12f, g.color.a * 0.55f}, 1.0f);
+        }
+    for (const LaidGlyph& g : glyphs)
         Quad({rect.x + g.x0, rect.y + g.y0, g.x1 - g.x0, g.y1 - g.y0}, {g.u0, g.v0, g.u1, g.v1}, g.color, 1.0f);
-    }
 }
 
 void UiRenderer::AddObject(const engine::GameObject& go, bool greyed, const engine::Canvas* canvas) {

@@ -55,6 +55,25 @@ TEST_F(VehicleTest, MovingFollowsObstaclesThePlayerThePumpAndLeaving) {
     EXPECT_FALSE(v->frontSensor->HasObstaclesInFront()) << "a destroyed obstacle stops counting";
 }
 
+TEST_F(VehicleTest, TheBlockedMarkerShowsOnlyWhileThePlayerIsInTheWay) {
+    Vehicle* v = Place(car, Vector3(0, 0, -50));
+    GameObject* marker = GameObject::Create("Blocked");
+    v->frontSensor->blockedMarker = marker;
+    GameObject* player = GameObject::Create("Walker");
+    player->tag = engine::ETag::Player;
+    GameObject* other = GameObject::Create("Other");
+    other->tag = engine::ETag::Vehicle;
+    v->frontSensor->obstacles = {other};
+    world.Step(1 / 60.0f);
+    EXPECT_FALSE(marker->activeSelf()) << "another vehicle is no reason to point at the player";
+    v->frontSensor->obstacles.push_back(player);
+    world.Step(1 / 60.0f);
+    EXPECT_TRUE(marker->activeSelf());
+    v->frontSensor->obstacles = {other};
+    world.Step(1 / 60.0f);
+    EXPECT_FALSE(marker->activeSelf());
+}
+
 TEST_F(VehicleTest, TheFrontSensorStopsBehindAnotherVehicleButIgnoresItsOwnBody) {
     Vehicle* front = Place(car, Vector3(25, 0, 0));
     Vehicle* back = Place(car, Vector3(12, 0, 0));
