@@ -1,4 +1,5 @@
 #pragma once
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -17,11 +18,11 @@ enum class Space { World, Self };
 class Transform final : public Component {
 public:
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& v) { localPosition_ = v; Changed(); }
+    void SetLocalPosition(const Vector3& v) { Assign(localPosition_, v); }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quaternion& q) { localRotation_ = q; Changed(); }
+    void SetLocalRotation(const Quaternion& q) { Assign(localRotation_, q); }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& v) { localScale_ = v; Changed(); }
+    void SetLocalScale(const Vector3& v) { Assign(localScale_, v); }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
 
@@ -84,6 +85,14 @@ private:
         if (cached_ || cachedBelow_) ChangedSlow();
     }
     void ChangedSlow();
+    // Many scripts write the same placement every frame; only a real change (bit for bit, so
+    // a sign of zero counts) throws away the caches below.
+    template <class T>
+    void Assign(T& field, const T& value) {
+        if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+        field = value;
+        Changed();
+    }
     void Cached(uint8_t bit) const;
 
     mutable Vector3 worldPosition_;

@@ -135,4 +135,20 @@ TEST_F(HierarchyCacheTest, MovingAGrandparentMovesWhatWasReadBelowIt) {
     EXPECT_TRUE(Exactly(c->transform().lossyScale(), {2, 2, 2}));
 }
 
+TEST_F(HierarchyCacheTest, RewritingTheSamePlacementKeepsWhatWasSeenBelow) {
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b");
+    b->transform().SetParent(&a->transform());
+    a->transform().SetPosition({0, 0, 3});
+    a->transform().SetRotation(Quaternion::Euler({0, 30, 0}));
+    b->transform().MarkSeen();
+    a->transform().SetPosition({0, 0, 3});
+    a->transform().SetRotation(a->transform().rotation());
+    a->transform().SetLocalScale({1, 1, 1});
+    EXPECT_FALSE(b->transform().ChangedSinceSeen());
+    // A zero that changes sign is a change: later arithmetic can tell them apart.
+    a->transform().SetPosition({-0.0f, 0, 3});
+    EXPECT_TRUE(b->transform().ChangedSinceSeen());
+}
+
 }  // namespace
