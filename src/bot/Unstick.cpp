@@ -24,6 +24,13 @@ Vector3 Unstick::Adjust(const Vector3& at, const Vector3& target, const Vector3&
         detourFrames_ = 0;
     }
     const float d = Flat(at, target);
+    if (rebase_) {
+        // Progress after a detour counts from where the detour left the bot: measured against
+        // the spot where it got stuck, the way back looks like no progress and it loops.
+        rebase_ = false;
+        best_ = d;
+        stale_ = 0;
+    }
     if (Flat(target, target_) > 0.5f) {
         target_ = target;
         best_ = d;
@@ -40,7 +47,7 @@ Vector3 Unstick::Adjust(const Vector3& at, const Vector3& target, const Vector3&
         trail_.clear();
         backFrames_ = BackFrames;
         detourFrames_ = DetourFrames;
-        best_ = d;
+        rebase_ = true;
         return back_;
     }
     return target;

@@ -25,6 +25,7 @@ private:
     int frame_ = 0;
     int backFrames_ = 0;
     int detourFrames_ = 0;
+    bool rebase_ = false;
     engine::Vector3 back_{0, 0, 0};
     std::deque<engine::Vector3> trail_;  // a point every half second, newest last
 };
