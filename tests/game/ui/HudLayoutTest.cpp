@@ -106,6 +106,19 @@ TEST_P(HudLayoutTest, TheGiftButtonAnswersATap) {
     EXPECT_EQ(tip->text, "00:03:00后领取礼包");
 }
 
+TEST_P(HudLayoutTest, ATipStaysOnScreenAllTheWayUp) {
+    ASSERT_TRUE(VexorManager::instance);
+    engine::Text* tip = VexorManager::instance->m_tip.get();
+    ASSERT_NE(tip, nullptr);
+    VexorManager::instance->ShowTip("金币不足");
+    const engine::Rect screen(0, 0, GetParam().x, GetParam().y);
+    for (int i = 0; i < 10 && tip->gameObject().activeInHierarchy(); ++i) {
+        const engine::Rect r = tip->GetComponent<engine::RectTransform>()->GetScreenRect();
+        EXPECT_TRUE(screen.Contains(r.center()) && r.max().y <= screen.max().y) << "at " << i / 10.0f << " s";
+        world.RunSeconds(0.1f);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, HudLayoutTest, ::testing::Values(engine::Vector2(1280, 720), engine::Vector2(540, 960)),
                          [](const auto& info) {
                              return std::to_string(static_cast<int>(info.param.x)) + "x" + std::to_string(static_cast<int>(info.param.y));
