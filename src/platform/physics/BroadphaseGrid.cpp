@@ -118,7 +118,23 @@ void BroadphaseGrid::Move(int index, const Bounds& box, Kind kind) {
         inMoved_.resize(i + 1, 0);
         mark_.resize(i + 1, 0);
     }
-    boxes_[i] = BoxOf(box);
+    const Box now = BoxOf(box);
+    // Still in the same cells as a filed box of the same kind: its copies are updated where
+    // they are, and no query has to look at it separately.
+    if (!inMoved_[i] && !big_[i] && kind == kind_[i] && kind != kOut && !start_.empty()) {
+        const CellRange was = RangeOf(boxes_[i]), r = RangeOf(now);
+        if (r.x0 == was.x0 && r.z0 == was.z0 && r.x1 == was.x1 && r.z1 == was.z1) {
+            for (int x = r.x0; x <= r.x1; ++x)
+                for (int z = r.z0; z <= r.z1; ++z) {
+                    const uint32_t b = Bucket(x, z);
+                    for (uint32_t k = start_[b]; k < start_[b + 1]; ++k)
+                        if (items_[k].index == index) items_[k].box = now;
+                }
+            boxes_[i] = now;
+            return;
+        }
+    }
+    boxes_[i] = now;
     kind_[i] = kind;
     if (!inMoved_[i]) {
         inMoved_[i] = 1;

@@ -173,6 +173,7 @@ void PhysicsSystem::RebuildGrid() {
 }
 
 void PhysicsSystem::MoveInGrids(size_t i) {
+    ++gridMoves_;
     if (gridStale_) return;
     Entry& e = entries_[i];
     e.inGrid = Usable(e);
@@ -183,6 +184,9 @@ void PhysicsSystem::MoveInGrids(size_t i) {
 
 void PhysicsSystem::Sync() {
     if (dirty_) Compact();
+    // When much moved last time, much will move now: one rebuild beats moving each box.
+    if (gridMoves_ * 4 > entries_.size() + 64) gridStale_ = true;
+    gridMoves_ = 0;
     ++syncs_;  // every body's list of entries is out of date until it is written again
     for (size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];

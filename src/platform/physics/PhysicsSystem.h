@@ -124,6 +124,7 @@ private:
     // Every usable collider; a solid collider only looks for triggers.
     BroadphaseGrid grid_;
     bool gridStale_ = true;  // a rebuild is due: set by a compaction, which renumbers entries
+    size_t gridMoves_ = 0;   // boxes moved in the grid since the last sync began
     std::vector<int> scratch_;
     std::vector<const Transform*> seen_;  // moved since the last look, marked after a sync
     std::vector<uint32_t> freed_;  // serials of colliders freed while in pairs
