@@ -8,7 +8,6 @@
 #include <chrono>
 #include <optional>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "app/FrameStats.h"
 #include "app/LevelWatch.h"
 #include "app/RunReport.h"
+#include "app/StartTrace.h"
 #include "app/audio/SdlAudio.h"
 #include "app/input/SdlInput.h"
 #include "app/render/GlFont.h"
@@ -39,23 +39,13 @@ constexpr float kMaxFrameSeconds = 0.1f;  // a stall (drag, breakpoint) is not a
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// Near enough to the process start: static objects are made before main runs.
-const Clock::time_point kProcessStart = Clock::now();
-
-long PeakKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-    return -1;
-}
-
 }  // namespace
 
 std::unique_ptr<GameWindow> GameWindow::Open(const std::string& fontPath, std::string& error) {
     std::unique_ptr<GameWindow> w(new GameWindow());
     w->font_ = std::make_unique<GlFont>();
     if (!w->font_->Load(fontPath, error)) return nullptr;
+    StartMark("font loaded");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start the video system: ") + SDL_GetError();
         return nullptr;
@@ -67,7 +57,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const std::string& fontPath, std::s
     // The scene has its own depth and multisampled targets; the window only shows them.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     w->window_ = SDL_CreateWindow("Forecourt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, engine::Screen::width,
-                                  engine::Screen::height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                  engine::Screen::height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!w->window_) {
         error = std::string("cannot open the window: ") + SDL_GetError();
         return nullptr;
@@ -78,9 +68,11 @@ std::unique_ptr<GameWindow> GameWindow::Open(const std::string& fontPath, std::s
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
+    StartMark("GL context");
     w->scene_ = std::make_unique<SceneRenderer>(*w->font_);
     w->ui_ = std::make_unique<UiRenderer>(*w->font_);
     if (!w->scene_->Init(error) || !w->ui_->Init(error)) return nullptr;
+    StartMark("renderers ready");
     w->input_ = std::make_unique<SdlInput>(w->window_);
     // The sound device is opened once the first frame is up: probing it takes a while.
     w->audio_ = std::make_unique<SdlAudio>();
@@ -88,6 +80,11 @@ std::unique_ptr<GameWindow> GameWindow::Open(const std::string& fontPath, std::s
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(w->window_), &dpi, nullptr, nullptr) == 0 && dpi > 0) engine::Screen::dpi = dpi;
     w->SyncScreenSize();
     return w;
+}
+
+void GameWindow::Show() {
+    SDL_ShowWindow(window_);
+    SyncScreenSize();
 }
 
 GameWindow::~GameWindow() {
@@ -167,6 +164,7 @@ int GameWindow::Run(const Options& options) {
         if (options.fixedStep) dt = 1.0f / 60.0f;
         last = frameStart;
         world.Step(dt);
+        if (frames == 0) StartMark("first step");
         if (watch) watch->Poll(std::chrono::duration<double>(Clock::now().time_since_epoch()).count());
         const auto logicEnd = Clock::now();
         audio_->Pump(dt);
@@ -179,8 +177,15 @@ int GameWindow::Run(const Options& options) {
         if (!minimised || lastFrame) {
             const auto renderStart = Clock::now();
             ui_->Build();
-            scene_->Render(width_, height_);
-            ui_->Draw(width_, height_);
+            if (firstFrameMs < 0) StartMark("UI built");
+            std::string drawError;
+            if ((!scene_->Render(width_, height_, drawError) || !ui_->Draw(width_, height_, drawError)) && !closing) {
+                // Without its shaders the game cannot show itself; it ends as a closed window would.
+                std::fprintf(stderr, "forecourt: cannot draw: %s\n", engine::Quoted(drawError).c_str());
+                code = 1;
+                closing = true;
+            }
+            if (firstFrameMs < 0) StartMark("drawn");
             render.Add(Ms(Clock::now() - renderStart));
             if (lastFrame && !options.screenshot.empty()) {
                 std::string error;
@@ -197,8 +202,9 @@ int GameWindow::Run(const Options& options) {
             SDL_GL_SwapWindow(window_);
             if (firstFrameMs < 0) {
                 glFinish();
-                firstFrameMs = Ms(Clock::now() - kProcessStart);
+                firstFrameMs = SinceProcessStartMs();
                 firstFramePeakKb = PeakKb();
+                StartMark("first frame shown");
                 audio_->Open();
             }
         }

@@ -19,8 +19,10 @@ class SdlAudio;
 // game quits or the frame bound is reached.
 class GameWindow {
 public:
-    // Null with a one-line message when the window or the GL context cannot be made.
+    // Null with a one-line message when the window or the GL context cannot be made. The
+    // window is made hidden; Show puts it on screen.
     static std::unique_ptr<GameWindow> Open(const std::string& fontPath, std::string& error);
+    void Show();
     ~GameWindow();
 
     // Returns the exit code.
