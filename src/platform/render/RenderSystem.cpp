@@ -53,8 +53,8 @@ void RenderSystem::UpdateVisibility() {
         Frustum frustum;
         const Camera* camera;
     };
-    std::vector<View> views;
-    views.reserve(cameras_.size());
+    static std::vector<View> views;  // every frame: the list keeps its memory
+    views.clear();
     for (const Camera* c : cameras_) views.push_back({c->frustum(), c});
 
     for (Renderer* r : renderers_) {
