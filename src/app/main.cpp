@@ -27,6 +27,7 @@
 #include "platform/input/InputScriptPlayer.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/sdk/AnalyticsLog.h"
 #include "platform/sdk/OverlayAdPresenter.h"
@@ -135,6 +136,7 @@ int main(int argc, char** argv) {
 
     engine::Application::persistentDataPath = dataDir;
     engine::Application::isHeadless = options.headless;
+    engine::RenderSystem::judgeEveryRenderer = !options.headless;
     if (options.seed) engine::Random::InitState(*options.seed);
     if (options.quality) engine::QualitySettings::SetQualityLevel(*options.quality);
 
