@@ -94,6 +94,7 @@ int main(int argc, char** argv) {
         }
     }
     app::StartMark("content checked");
+    if (!sdk.LoadShippedRemoteConfig(assets, error)) return Fail(error, 2);
     if (const char* autosave = std::getenv("FORECOURT_AUTOSAVE_SECONDS"); autosave && *autosave) {
         // For tests that kill the game and must not wait a minute between saves.
         char* end = nullptr;
