@@ -75,22 +75,26 @@ TEST_P(HudLayoutTest, TheVictoryWindowIsOnTopOfEveryHudButton) {
 }
 
 TEST_P(HudLayoutTest, TheEdgeArrowRunsAlongTheScreenClearOfTheHud) {
-    GameManager::singleton->Play();
-    world.RunSeconds(4.0f);  // any camera tour is over
-    const engine::Vector3 player = Player::singleton->transform().position();
     auto* arrow = engine::GameObject::Find("UI/HUD/EdgeArrow")->GetComponent<UIArrow>();
     ASSERT_NE(arrow, nullptr);
     const engine::Rect screen(0, 0, GetParam().x, GetParam().y);
-    for (int i = 0; i < 16; ++i) {
-        const float a = static_cast<float>(i) * 6.2831853f / 16.0f;
-        UIArrow::SetTarget(player + engine::Vector3(std::cos(a), 0.0f, std::sin(a)) * 300.0f);
-        world.RunFrames(1);
-        SCOPED_TRACE("direction " + std::to_string(i));
-        ASSERT_TRUE(arrow->IsShown());
-        const engine::Rect at = arrow->GetComponent<engine::RectTransform>()->GetScreenRect();
-        EXPECT_TRUE(screen.Contains(at.min()) && screen.Contains(at.max()));
-        for (engine::Button* b : HudButtons())
-            EXPECT_FALSE(Overlap(at, b->GetComponent<engine::RectTransform>()->GetScreenRect())) << b->gameObject().name();
+    // Before the run the start hint shows along the bottom too.
+    for (const bool started : {false, true}) {
+        SCOPED_TRACE(started ? "in the run" : "before the run");
+        if (started) GameManager::singleton->Play();
+        world.RunSeconds(4.0f);  // any camera tour is over
+        const engine::Vector3 player = Player::singleton->transform().position();
+        for (int i = 0; i < 16; ++i) {
+            const float a = static_cast<float>(i) * 6.2831853f / 16.0f;
+            UIArrow::SetTarget(player + engine::Vector3(std::cos(a), 0.0f, std::sin(a)) * 300.0f);
+            world.RunFrames(1);
+            SCOPED_TRACE("direction " + std::to_string(i));
+            ASSERT_TRUE(arrow->IsShown());
+            const engine::Rect at = arrow->GetComponent<engine::RectTransform>()->GetScreenRect();
+            EXPECT_TRUE(screen.Contains(at.min()) && screen.Contains(at.max()));
+            for (engine::Button* b : HudButtons())
+                EXPECT_FALSE(Overlap(at, b->GetComponent<engine::RectTransform>()->GetScreenRect())) << b->gameObject().name();
+        }
     }
 }
 
