@@ -258,9 +258,11 @@ void PhysicsSystem::PostLateUpdate() {
     PurgeFreed();
     // Colliders destroyed this frame leave their pairs before their memory goes.
     std::vector<const Collider*> gone;
+    // Every collider in the list is in memory (freed ones were purged), so its own flag
+    // answers what its reference would, without the registry.
     for (const Pair& p : active_) {
-        if (!p.a) gone.push_back(p.a.raw());
-        if (!p.b) gone.push_back(p.b.raw());
+        if (p.a.raw()->IsDestroyed()) gone.push_back(p.a.raw());
+        if (p.b.raw()->IsDestroyed()) gone.push_back(p.b.raw());
     }
     for (const Collider* c : gone) EndPairsOf(c, &pending_);
     if (pending_.empty()) return;
