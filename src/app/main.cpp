@@ -29,6 +29,7 @@
 #include "platform/input/InputScriptPlayer.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/sdk/AnalyticsLog.h"
 #include "platform/sdk/OverlayAdPresenter.h"
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
         }
     }
     app::StartMark("content checked");
+    if (!sdk.LoadShippedRemoteConfig(assets, error)) return Fail(error, 2);
     if (const char* autosave = std::getenv("FORECOURT_AUTOSAVE_SECONDS"); autosave && *autosave) {
         // For tests that kill the game and must not wait a minute between saves.
         char* end = nullptr;
@@ -161,6 +163,7 @@ int main(int argc, char** argv) {
 
     engine::Application::persistentDataPath = dataDir;
     engine::Application::isHeadless = options.headless;
+    engine::RenderSystem::judgeEveryRenderer = !options.headless;
     if (options.seed) engine::Random::InitState(*options.seed);
     if (options.quality) engine::QualitySettings::SetQualityLevel(*options.quality);
 

@@ -10,6 +10,7 @@
 #include "construction/BaseBuildArea.h"
 #include "core/GameManager.h"
 #include "core/Level.h"
+#include "core/MoveLevelArea.h"
 #include "economy/BankPickupSensor.h"
 #include "economy/MoneyPile.h"
 #include "fuel/Pistol.h"
@@ -135,7 +136,35 @@ void Autoplay::Steer(const Vector3& goal, float arriveWithin) {
         stuckFrames_ = 0;
     }
     lastAt_ = at;
+    n = AvoidExits(at, n);
     engine::Joystick::SetScriptedInput(Vector2(n.x, n.z));
+}
+
+// An exit to another level is a door, not floor: a detour or a sidestep over one would take the
+// bot out of the level it is playing.
+Vector3 Autoplay::AvoidExits(const Vector3& at, const Vector3& n) {
+    world_->FindObjectsOfType(exits_);
+    exitAreas_.clear();
+    for (MoveLevelArea* exit : exits_)
+        if (engine::Collider* c = exit->GetComponent<engine::Collider>(); c && c->enabled()) exitAreas_.push_back(c->bounds());
+    return AvoidAreas(at, n, exitAreas_);
+}
+
+Vector3 Autoplay::AvoidAreas(const Vector3& at, const Vector3& n, const std::vector<engine::Bounds>& areas) {
+    for (const engine::Bounds& trigger : areas) {
+        engine::Bounds touching = trigger;
+        touching.Expand(Vector3(0.8f, 0, 0.8f));  // the player's width: inside it the trigger has fired
+        engine::Bounds near = touching;
+        near.Expand(Vector3(1.2f, 0, 1.2f));
+        const Vector3 ahead(at.x + n.x, near.center.y, at.z + n.z);
+        const Vector3 here(at.x, near.center.y, at.z);
+        if (!near.Contains(ahead) || touching.Contains(here)) continue;
+        // Along the edge, on the side away from the middle.
+        Vector3 along(-n.z, 0, n.x);
+        if (Vector3::Dot(along, at - near.center) < 0) along = along * -1.0f;
+        return along;
+    }
+    return n;
 }
 
 void Autoplay::PreUpdate() {
@@ -240,7 +269,8 @@ bool Autoplay::ServeVehicles(GameManager& gm) {
     // The nearest waiting vehicle, whichever lane or pad it is on.
     PumpPlayerLocation* nearest = nullptr;
     float nearestDistance = 0.0f;
-    for (Pump* pump : ServablePumps(gm)) {
+    ServablePumps(gm, pumps_);
+    for (Pump* pump : pumps_) {
         if (!pump->gameObject().activeInHierarchy() || Pump::IsEmpty()) continue;
         BaseVehicle* v = pump->currentVehicle.get();
         if (!v || !pump->IsPistolInPlace() || pump->GetAttachedVehicleToPistol()) continue;
@@ -269,7 +299,9 @@ void Autoplay::StepOnto(const Vector3& padAt) {
         Steer(padAt + Vector3(0, 0, 2.5f), 0.1f);
         return;
     }
-    if (Vector3::Distance(p->transform().position(), padAt) < 0.3f && ++onPadFrames_ > 30) {
+    // Anywhere inside the pad counts: a pump built under the bot hands it the nozzle where it
+    // stands, and short of the middle it would keep edging in for ever.
+    if (Vector3::Distance(p->transform().position(), padAt) < 0.6f && ++onPadFrames_ > 30) {
         onPadFrames_ = 0;
         padStepOffFrames_ = 50;
     }
@@ -286,7 +318,7 @@ bool Autoplay::PayBuildSpot() {
         if (!best || spot->amountLeft < best->amountLeft) best = spot;
     }
     if (!best) return false;
-    goal_ = "pay " + best->gameObject().name();
+    goal_.assign("pay ").append(best->gameObject().name());  // in place: asked every frame
     if (p->look && p->look->isTraveling) {
         Release();
         return true;
@@ -362,7 +394,8 @@ bool Autoplay::HaulBarrels(GameManager& gm) {
         Release();
         return true;
     }
-    std::vector<Container*> tanks = gm.GetAttendableContainers();
+    std::vector<Container*>& tanks = tanks_;
+    gm.GetAttendableContainers(tanks);
     // Pumps drain the tanks one after another, so what matters is the oil left in all of them.
     const bool low = !tanks.empty() && gm.oilAmount < lowOil;
     if (!hauling_) {
@@ -376,7 +409,8 @@ bool Autoplay::HaulBarrels(GameManager& gm) {
         if (!backpack->IsFull() && gm.GetActiveBarrelCount() > 0) {
             Barrel* best = nullptr;
             float bestDistance = 0.0f;
-            for (Barrel* b : gm.GetPickableBarrels()) {
+            gm.GetPickableBarrels(barrels_);
+            for (Barrel* b : barrels_) {
                 float d = Vector3::Distance(b->transform().position(), p->transform().position());
                 if (!best || d < bestDistance) {
                     best = b;

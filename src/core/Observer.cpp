@@ -5,6 +5,10 @@
 
 namespace game {
 
+void Observer::Awake() {
+    if (renderer) renderer->WatchVisibility();
+}
+
 void Observer::Start() {
     if (Level* level = Level::singleton.get()) level->observers.push_back(this);
 }

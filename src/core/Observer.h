@@ -11,6 +11,7 @@ public:
     engine::Ref<engine::Behaviour> target;
     bool isVisible = false;
 
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 };

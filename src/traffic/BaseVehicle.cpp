@@ -25,6 +25,7 @@
 namespace game {
 
 void BaseVehicle::Awake() {
+    if (renderer) renderer->WatchVisibility();
     // Wheels spin about their local x later, so their local frame is squared up first.
     wheels.clear();
     std::function<void(engine::Transform&)> collect = [&](engine::Transform& t) {

@@ -137,7 +137,11 @@ void UIGame::OnDestroy() {
     TuHaoMoney::onClickTuhaoTime = nullptr;
 }
 
-void UIGame::OnEnable() { OnCheckLevelLock(); }
+void UIGame::OnEnable() {
+    // Countdowns do not outlive a deactivation.
+    tuhaoLeft_ = -1;
+    OnCheckLevelLock();
+}
 
 void UIGame::Start() {
     if (GameManager* gm = Manager()) gm->m_changeDollar.Subscribe(this, [self = engine::Ref<UIGame>(this)] {
@@ -188,15 +192,19 @@ void UIGame::Show(const engine::Ref<engine::GameObject>& go, bool on) {
     if (go) go->SetActive(on);
 }
 
-engine::Coroutine UIGame::Countdown(std::time_t end, engine::Ref<engine::Text> label, std::function<void()> onEnd) {
+engine::Coroutine UIGame::Countdown(std::time_t end, engine::Ref<engine::Text> label, std::function<void()> onEnd,
+                                    int* left) {
     if (label) label->gameObject().SetActive(true);
-    long long left = static_cast<long long>(end - Now());
+    long long toGo = static_cast<long long>(end - Now());
     for (;;) {
-        if (label) label->text = FormatCountdown(static_cast<int>(left > 0 ? left : 0));
-        if (left <= 0) break;
+        const int shown = static_cast<int>(toGo > 0 ? toGo : 0);
+        if (label) label->text = FormatCountdown(shown);
+        if (left) *left = shown;
+        if (toGo <= 0) break;
         co_await engine::WaitForSeconds{1.0f};
-        --left;
+        --toGo;
     }
+    if (left) *left = -1;
     if (label) label->gameObject().SetActive(false);
     if (onEnd) onEnd();
 }
@@ -229,9 +237,13 @@ void UIGame::RestartSpeedCountdown() {
 
 void UIGame::RestartTuHaoCountdown() {
     StopCoroutine("tuhao");
-    StartCoroutine("tuhao", Countdown(NextTuHaoShowTime(), tuhaoTime, [] {
-        if (TuHaoMoney* gift = TuHaoMoney::singleton.get()) gift->Show();
-    }));
+    tuhaoLeft_ = -1;
+    StartCoroutine("tuhao", Countdown(
+                                NextTuHaoShowTime(), tuhaoTime,
+                                [] {
+                                    if (TuHaoMoney* gift = TuHaoMoney::singleton.get()) gift->Show();
+                                },
+                                &tuhaoLeft_));
 }
 
 void UIGame::RestartDayCountdown() {
@@ -272,6 +284,22 @@ void UIGame::OnClickAddSpeed() {
 
 void UIGame::OnCheckShowTuHao() {
     if (GetHasTime()) RestartTuHaoCountdown();
+}
+
+void UIGame::OnClickTuhao() {
+    TuHaoMoney* gift = TuHaoMoney::singleton.get();
+    if (gift && gift->IsShown()) return;
+    if (tuhaoLeft_ > 0) {
+        ShowTip(FormatCountdown(tuhaoLeft_) + "后领取礼包");
+        return;
+    }
+    const GameManager* gm = Manager();
+    if (!gm || !gm->IsInProgress()) {
+        ShowTip("开始经营后开始倒计时");
+        return;
+    }
+    // Run out while nothing could open it: open it now.
+    if (gift) gift->Show();
 }
 
 void UIGame::OnClickTuhaoTime() {
@@ -356,6 +384,7 @@ FORECOURT_TYPE(UIGame, engine::Behaviour) {
     t.Method("OnClickPeopleMarket", &UIGame::OnClickPeopleMarket);
     t.Method("OnClickPeopleFit", &UIGame::OnClickPeopleFit);
     t.Method("OnClickTuhaoTime", &UIGame::OnClickTuhaoTime);
+    t.Method("OnClickTuhao", &UIGame::OnClickTuhao);
 }
 
 }  // namespace game

@@ -48,6 +48,9 @@ public:
     void GoToLastLevel(int targetLevel);
     void OnClickPeopleMarket();
     void OnClickPeopleFit();
+    // The gift button: while its countdown runs it tells how long is left (before the run,
+    // that the countdown starts with it); once it has run out it opens the gift.
+    void OnClickTuhao();
 
     // Called when a run starts and when the gift window is done.
     void OnCheckShowTuHao();
@@ -93,7 +96,9 @@ public:
 
 private:
     // Counts down to a stored end time once per second of game time.
-    engine::Coroutine Countdown(std::time_t end, engine::Ref<engine::Text> label, std::function<void()> onEnd);
+    // `left`, when given, follows the seconds still to go (-1 once over).
+    engine::Coroutine Countdown(std::time_t end, engine::Ref<engine::Text> label, std::function<void()> onEnd,
+                                int* left = nullptr);
     engine::Coroutine DayCountdown();
     void RestartDoubleCountdown();
     void RestartSpeedCountdown();
@@ -102,6 +107,8 @@ private:
     static std::time_t ExtendBoost(std::time_t end);
     static void ShowTip(const std::string& tip);
     static void Show(const engine::Ref<engine::GameObject>& go, bool on);
+
+    int tuhaoLeft_ = -1;  // seconds to the gift while its countdown runs
 };
 
 }  // namespace game

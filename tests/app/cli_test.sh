@@ -35,7 +35,7 @@ expect "balance needs headless" 2 "--balance needs --headless" --balance "$work/
 expect "unwritable balance file" 2 "cannot write the balance file" --headless --frames 1 --data-dir "$work/nodata" --balance "$work/nowhere/b.csv"
 [ ! -e "$work/nodata" ] || { echo "FAIL unwritable balance file: the save folder was touched"; fails=$((fails + 1)); }
 expect "balance run" 0 "" --headless --frames 1300 --data-dir "$work/data" --balance "$work/b.csv"
-[ "$(head -1 "$work/b.csv")" = "second,level,dollars,fuel,banks,quests,offers,pile,other" ] && [ "$(wc -l < "$work/b.csv")" -eq 4 ] \
+[ "$(head -1 "$work/b.csv")" = "second,level,dollars,fuel,banks,quests,offers,gifts,pile,other,upgrades,hired,videos" ] && [ "$(wc -l < "$work/b.csv")" -eq 4 ] \
   || { echo "FAIL balance run: $(cat "$work/b.csv")"; fails=$((fails + 1)); }
 expect "bad quality" 2 "--quality takes a preset from 0 to 5" --headless --quality 9
 expect "missing sdk value" 2 "--channel needs a value" --headless --channel

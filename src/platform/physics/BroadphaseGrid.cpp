@@ -1,5 +1,6 @@
 #include "platform/physics/BroadphaseGrid.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -7,9 +8,10 @@ namespace engine {
 namespace {
 constexpr long long kMaxCellsPerBox = 64;
 constexpr long long kMaxCellsPerQuery = 1024;
+}  // namespace
 
-int CellOf(float v, float inv) {
-    float c = v * inv;
+int BroadphaseGrid::Cell(float v) const {
+    float c = v * inv_;
     // Far-away or broken values share the outermost cells instead of overflowing.
     if (!(c > -1e6f)) c = -1e6f;
     if (c > 1e6f) c = 1e6f;
@@ -17,7 +19,6 @@ int CellOf(float v, float inv) {
     const int i = static_cast<int>(c);
     return i - (c < static_cast<float>(i) ? 1 : 0);
 }
-}  // namespace
 
 BroadphaseGrid::Box BroadphaseGrid::BoxOf(const Bounds& b) {
     const Vector3 lo = b.min(), hi = b.max();
@@ -25,8 +26,7 @@ BroadphaseGrid::Box BroadphaseGrid::BoxOf(const Bounds& b) {
 }
 
 BroadphaseGrid::CellRange BroadphaseGrid::RangeOf(const Box& b) const {
-    const float inv = 1.0f / cellSize;
-    return {CellOf(b.lo[0], inv), CellOf(b.lo[2], inv), CellOf(b.hi[0], inv), CellOf(b.hi[2], inv)};
+    return {Cell(b.lo[0]), Cell(b.lo[2]), Cell(b.hi[0]), Cell(b.hi[2])};
 }
 
 uint32_t BroadphaseGrid::Bucket(int cx, int cz) const {
@@ -34,18 +34,26 @@ uint32_t BroadphaseGrid::Bucket(int cx, int cz) const {
     return (h ^ (h >> 15)) & mask_;
 }
 
-void BroadphaseGrid::Build(const std::vector<Bounds>& boxes, const std::vector<uint8_t>& valid) {
-    const size_t n = boxes.size();
+uint32_t BroadphaseGrid::HomeOf(const Box& a, const Box& b) const {
+    // Both boxes cover this corner's cell, and it is one cell, so one bucket reports them.
+    return Bucket(Cell(std::max(a.lo[0], b.lo[0])), Cell(std::max(a.lo[2], b.lo[2])));
+}
+
+void BroadphaseGrid::Resize(size_t n) {
     boxes_.resize(n);
-    ranges_.resize(n);
-    valid_ = valid;
-    for (size_t i = 0; i < n; ++i) {
-        if (!valid[i]) continue;
-        boxes_[i] = BoxOf(boxes[i]);
-        ranges_[i] = RangeOf(boxes_[i]);
-    }
+    kind_.resize(n);
+}
+
+void BroadphaseGrid::Put(size_t index, const Bounds& box, Kind kind) {
+    boxes_[index] = BoxOf(box);
+    kind_[index] = kind;
+}
+
+void BroadphaseGrid::Build() {
+    const size_t n = boxes_.size();
+    inv_ = 1.0f / cellSize;
     size_t members = 0;
-    for (size_t i = 0; i < n; ++i) members += valid[i] ? 1 : 0;
+    for (size_t i = 0; i < n; ++i) members += kind_[i] != kOut ? 1 : 0;
     uint32_t buckets = 64;
     while (buckets < 2 * members) buckets <<= 1;
     mask_ = buckets - 1;
@@ -53,58 +61,97 @@ void BroadphaseGrid::Build(const std::vector<Bounds>& boxes, const std::vector<u
     oversized_.clear();
     moved_.clear();
     inMoved_.assign(n, 0);
+    big_.assign(n, 0);
     if (mark_.size() < n) mark_.resize(n, 0);
 
-    auto forCells = [&](const CellRange& r, auto&& fn) {
-        for (int x = r.x0; x <= r.x1; ++x)
-            for (int z = r.z0; z <= r.z1; ++z) fn(Bucket(x, z));
-    };
-    for (size_t i = 0; i < n; ++i) {
-        if (!valid[i]) continue;
-        const CellRange& r = ranges_[i];
-        if (r.count() > kMaxCellsPerBox) continue;
-        forCells(r, [&](uint32_t b) { ++start_[b + 1]; });
+    // Triggers first, so that every bucket lists its triggers before its solids.
+    placed_.clear();
+    size_t triggerItems = 0;
+    for (const uint8_t pass : {kTrigger, kSolid}) {
+        for (size_t i = 0; i < n; ++i) {
+            if (kind_[i] != pass) continue;
+            const CellRange r = RangeOf(boxes_[i]);
+            if (r.count() > kMaxCellsPerBox) {
+                oversized_.push_back(static_cast<int>(i));
+                big_[i] = 1;
+                continue;
+            }
+            if (r.x0 == r.x1 && r.z0 == r.z1) {
+                const uint32_t b = Bucket(r.x0, r.z0);
+                placed_.push_back(static_cast<uint64_t>(b) << 32 | i);
+                ++start_[b + 1];
+                continue;
+            }
+            const size_t first = placed_.size();
+            for (int x = r.x0; x <= r.x1; ++x)
+                for (int z = r.z0; z <= r.z1; ++z) {
+                    const uint32_t b = Bucket(x, z);
+                    const uint64_t item = static_cast<uint64_t>(b) << 32 | i;
+                    // Once per bucket, even when two of its cells share one.
+                    if (std::find(placed_.begin() + static_cast<std::ptrdiff_t>(first), placed_.end(), item) != placed_.end())
+                        continue;
+                    placed_.push_back(item);
+                    ++start_[b + 1];
+                }
+        }
+        if (pass == kTrigger) triggerItems = placed_.size();
     }
     for (uint32_t b = 0; b < buckets; ++b) start_[b + 1] += start_[b];
     items_.resize(start_[buckets]);
     cursor_.assign(start_.begin(), start_.end() - 1);
-    for (size_t i = 0; i < n; ++i) {
-        if (!valid[i]) continue;
-        const CellRange& r = ranges_[i];
-        if (r.count() > kMaxCellsPerBox) {
-            oversized_.push_back(static_cast<int>(i));
-            continue;
-        }
-        forCells(r, [&](uint32_t b) { items_[cursor_[b]++] = static_cast<int>(i); });
-    }
+    auto place = [&](uint64_t p) {
+        const uint32_t b = static_cast<uint32_t>(p >> 32);
+        const uint32_t i = static_cast<uint32_t>(p);
+        items_[cursor_[b]++] = {boxes_[i], static_cast<int>(i)};
+    };
+    for (size_t k = 0; k < triggerItems; ++k) place(placed_[k]);
+    solids_ = cursor_;
+    for (size_t k = triggerItems; k < placed_.size(); ++k) place(placed_[k]);
 }
 
-void BroadphaseGrid::Move(int index, const Bounds& box, bool valid) {
+void BroadphaseGrid::Move(int index, const Bounds& box, Kind kind) {
     const size_t i = static_cast<size_t>(index);
     if (i >= boxes_.size()) {
         boxes_.resize(i + 1);
-        ranges_.resize(i + 1);
-        valid_.resize(i + 1, 0);
+        kind_.resize(i + 1, kOut);
+        big_.resize(i + 1, 0);
         inMoved_.resize(i + 1, 0);
         mark_.resize(i + 1, 0);
     }
-    boxes_[i] = BoxOf(box);
-    valid_[i] = valid ? 1 : 0;
+    const Box now = BoxOf(box);
+    // Still in the same cells as a filed box of the same kind: its copies are updated where
+    // they are, and no query has to look at it separately.
+    if (!inMoved_[i] && !big_[i] && kind == kind_[i] && kind != kOut && !start_.empty()) {
+        const CellRange was = RangeOf(boxes_[i]), r = RangeOf(now);
+        if (r.x0 == was.x0 && r.z0 == was.z0 && r.x1 == was.x1 && r.z1 == was.z1) {
+            for (int x = r.x0; x <= r.x1; ++x)
+                for (int z = r.z0; z <= r.z1; ++z) {
+                    const uint32_t b = Bucket(x, z);
+                    for (uint32_t k = start_[b]; k < start_[b + 1]; ++k)
+                        if (items_[k].index == index) items_[k].box = now;
+                }
+            boxes_[i] = now;
+            return;
+        }
+    }
+    boxes_[i] = now;
+    kind_[i] = kind;
     if (!inMoved_[i]) {
         inMoved_[i] = 1;
         moved_.push_back(index);
     }
 }
 
-void BroadphaseGrid::Consider(int index, const Box& query, std::vector<int>& out) {
+void BroadphaseGrid::Consider(int index, const Box& query, bool triggersOnly, std::vector<int>& out) {
     if (mark_[index] == stamp_) return;
     mark_[index] = stamp_;
-    if (valid_[index] && boxes_[index].Touches(query)) out.push_back(index);
+    const uint8_t k = kind_[index];
+    if (k != kOut && (!triggersOnly || k == kTrigger) && boxes_[index].Touches(query)) out.push_back(index);
 }
 
-void BroadphaseGrid::Query(const Bounds& bounds, std::vector<int>& out) {
+void BroadphaseGrid::Query(const Bounds& bounds, std::vector<int>& out, bool triggersOnly) {
     out.clear();
-    if (boxes_.empty()) return;
+    if (boxes_.empty() || start_.empty()) return;
     if (++stamp_ == 0) {
         std::fill(mark_.begin(), mark_.end(), 0);
         stamp_ = 1;
@@ -112,18 +159,26 @@ void BroadphaseGrid::Query(const Bounds& bounds, std::vector<int>& out) {
     const Box query = BoxOf(bounds);
     const CellRange r = RangeOf(query);
     if (r.count() > kMaxCellsPerQuery) {
-        for (size_t i = 0; i < boxes_.size(); ++i) Consider(static_cast<int>(i), query, out);
+        for (size_t i = 0; i < boxes_.size(); ++i) Consider(static_cast<int>(i), query, triggersOnly, out);
         return;
     }
     for (int x = r.x0; x <= r.x1; ++x)
         for (int z = r.z0; z <= r.z1; ++z) {
             const uint32_t b = Bucket(x, z);
-            for (uint32_t k = start_[b]; k < start_[b + 1]; ++k)
-                if (!inMoved_[static_cast<size_t>(items_[k])]) Consider(items_[k], query, out);
+            const uint32_t end = triggersOnly ? solids_[b] : start_[b + 1];
+            for (uint32_t k = start_[b]; k < end; ++k) {
+                // The bucket's own copy answers most misses without touching the box table.
+                const Item& item = items_[k];
+                if (!item.box.Touches(query)) continue;
+                const size_t i = static_cast<size_t>(item.index);
+                if (inMoved_[i] || mark_[i] == stamp_) continue;
+                mark_[i] = stamp_;
+                out.push_back(item.index);
+            }
         }
     for (int i : oversized_)
-        if (!inMoved_[static_cast<size_t>(i)]) Consider(i, query, out);
-    for (int i : moved_) Consider(i, query, out);
+        if (!inMoved_[static_cast<size_t>(i)]) Consider(i, query, triggersOnly, out);
+    for (int i : moved_) Consider(i, query, triggersOnly, out);
 }
 
 }  // namespace engine

@@ -10,19 +10,32 @@ namespace engine {
 // Uniform grid over x and z (the game is seen from above), hashed into a table sized to the
 // number of boxes and rebuilt from scratch with a counting sort: linear in the boxes, no
 // per-cell allocations, and the same contents for the same input. Between rebuilds, boxes
-// that move (or join) leave their cells for a short list every query also reads, so a step
-// in which a few things move costs those few, not a rebuild.
+// that move within their cells are updated in place, and those that change cells (or join)
+// leave them for a short list every query also reads, so a step in which a few things move
+// costs those few, not a rebuild.
+//
+// Each bucket keeps copies of its boxes, triggers first, so that walking the pairs of a
+// bucket reads one short run of memory and never looks at two solid boxes together.
 class BroadphaseGrid {
 public:
+    enum Kind : uint8_t { kOut = 0, kSolid = 1, kTrigger = 2 };
     float cellSize = 4.0f;
 
-    // Boxes are index-aligned with the caller's table; invalid ones are left out.
-    void Build(const std::vector<Bounds>& boxes, const std::vector<uint8_t>& valid);
+    // Box `index` is `box` at the next Build (index-aligned with the caller's table).
+    void Resize(size_t n);
+    void Put(size_t index, const Bounds& box, Kind kind);
+    void Build();
     // Indices of boxes overlapping `query` (faces touching count), each once, unordered.
-    void Query(const Bounds& query, std::vector<int>& out);
-    // Box `index` (new, or one from the last Build) is now `box`, or gone when not valid.
-    void Move(int index, const Bounds& box, bool valid);
+    void Query(const Bounds& query, std::vector<int>& out, bool triggersOnly = false);
+    // Box `index` (new, or one from the last Build) is now `box`, or gone when kOut.
+    void Move(int index, const Bounds& box, Kind kind);
+    // Boxes that left their cells since the Build (a box moving within its cells does not).
     size_t movedCount() const { return moved_.size(); }
+
+    // Calls fn(i, j) once for every two touching boxes of which at least one is a trigger.
+    // Only right after a Build: moved boxes are not in their cells.
+    template <class F>
+    void ForEachPair(F&& fn) const;
 
 private:
     struct CellRange {
@@ -32,27 +45,66 @@ private:
     struct Box {
         float lo[3], hi[3];
         bool Touches(const Box& o) const {
-            return lo[0] <= o.hi[0] && hi[0] >= o.lo[0] && lo[1] <= o.hi[1] && hi[1] >= o.lo[1] && lo[2] <= o.hi[2] &&
-                   hi[2] >= o.lo[2];
+            return lo[0] <= o.hi[0] && hi[0] >= o.lo[0] && lo[2] <= o.hi[2] && hi[2] >= o.lo[2] && lo[1] <= o.hi[1] &&
+                   hi[1] >= o.lo[1];
         }
+    };
+    struct Item {
+        Box box;
+        int index;
     };
     static Box BoxOf(const Bounds& b);
     CellRange RangeOf(const Box& b) const;
+    int Cell(float v) const;
     uint32_t Bucket(int cx, int cz) const;
-    void Consider(int index, const Box& query, std::vector<int>& out);
+    // The one bucket that reports a pair: the cell holding the low corner of their overlap.
+    uint32_t HomeOf(const Box& a, const Box& b) const;
+    void Consider(int index, const Box& query, bool triggersOnly, std::vector<int>& out);
 
     std::vector<Box> boxes_;
-    std::vector<CellRange> ranges_;
-    std::vector<uint8_t> valid_;
-    std::vector<uint32_t> start_;  // bucket -> first item; one extra at the end
-    std::vector<int> items_;
+    std::vector<uint8_t> kind_;
+    std::vector<uint8_t> big_;       // in oversized_
+    std::vector<uint32_t> start_;    // bucket -> first item; one extra at the end
+    std::vector<uint32_t> solids_;   // bucket -> first solid item
+    std::vector<Item> items_;
+    std::vector<uint64_t> placed_;   // (bucket, index) of the Build, triggers first
     std::vector<uint32_t> cursor_;
-    std::vector<int> oversized_;   // boxes covering too many cells, checked by every query
-    std::vector<int> moved_;       // boxes out of their cells since the Build, ditto
+    std::vector<int> oversized_;     // boxes covering too many cells, checked by every query
+    std::vector<int> moved_;         // boxes out of their cells since the Build, ditto
     std::vector<uint8_t> inMoved_;
     std::vector<uint32_t> mark_;
     uint32_t stamp_ = 0;
     uint32_t mask_ = 0;
+    float inv_ = 0.25f;
 };
+
+template <class F>
+void BroadphaseGrid::ForEachPair(F&& fn) const {
+    const uint32_t buckets = mask_ + 1;
+    if (start_.size() != buckets + 1) return;
+    for (uint32_t b = 0; b < buckets; ++b) {
+        const uint32_t s = start_[b], t = solids_[b], e = start_[b + 1];
+        for (uint32_t i = s; i < t; ++i) {
+            const Item& x = items_[i];
+            for (uint32_t j = i + 1; j < e; ++j) {
+                const Item& y = items_[j];
+                if (x.box.Touches(y.box) && HomeOf(x.box, y.box) == b) fn(x.index, y.index);
+            }
+        }
+    }
+    // Oversized boxes are in no bucket: each meets every other box here, once.
+    for (int o : oversized_) {
+        const Box& ob = boxes_[static_cast<size_t>(o)];
+        const bool trigger = kind_[static_cast<size_t>(o)] == kTrigger;
+        for (size_t j = 0; j < boxes_.size(); ++j) {
+            const uint8_t k = kind_[j];
+            if (k == kOut || static_cast<int>(j) == o || (!trigger && k != kTrigger)) continue;
+            if (!boxes_[j].Touches(ob)) continue;
+            // Two oversized boxes meet when the lower index is the one walking.
+            if (static_cast<int>(j) < o && big_[j]) continue;
+            fn(o, static_cast<int>(j));
+        }
+    }
+}
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "platform/physics/Collider.h"
 
+#include <typeinfo>
+
 #include "platform/core/GameObject.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
@@ -28,11 +30,15 @@ Rigidbody* Collider::attachedRigidbody() const {
     if (bodyEpoch_ != PhysicsSystem::bodyEpoch || bodyParent_ != parent) {
         body_ = nullptr;
         for (const Transform* t = &transform(); t && !body_; t = t->parent())
-            for (auto& comp : t->gameObject().components())
-                if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->isActiveAndEnabled() && !rb->IsDestroyed()) {
+            for (auto& comp : t->gameObject().components()) {
+                // Rigidbody is final: comparing the type is the cast's answer, without its search.
+                if (typeid(*comp) != typeid(Rigidbody)) continue;
+                auto* rb = static_cast<Rigidbody*>(comp.get());
+                if (rb->isActiveAndEnabled() && !rb->IsDestroyed()) {
                     body_ = rb;
                     break;
                 }
+            }
         bodyEpoch_ = PhysicsSystem::bodyEpoch;
         bodyParent_ = parent;
     }

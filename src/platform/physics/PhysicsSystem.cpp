@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -12,11 +13,6 @@
 namespace engine {
 
 namespace {
-
-uint64_t PairKey(uint32_t a, uint32_t b) {
-    if (a > b) std::swap(a, b);
-    return (static_cast<uint64_t>(a) << 32) | b;
-}
 
 bool Same(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
@@ -44,11 +40,15 @@ void PhysicsSystem::Detach() {
     world_ = nullptr;
     entries_.clear();
     bodies_.clear();
+    dynamic_.clear();
     holes_ = bodyHoles_ = 0;
     active_.clear();
     current_.clear();
     pending_.clear();
     freed_.clear();
+    changed_.clear();
+    renumbered_ = true;
+    gridStale_ = true;
     dirty_ = true;
     syncFrame_ = -1;
 }
@@ -111,6 +111,7 @@ void PhysicsSystem::Compact() {
     // Entries keep their places (the grids know them by index) until a good share are holes.
     if (holes_ > 16 && holes_ * 4 > entries_.size()) {
         gridStale_ = true;
+        renumbered_ = true;
         size_t w = 0;
         for (size_t i = 0; i < entries_.size(); ++i) {
             if (!entries_[i].collider) continue;
@@ -136,46 +137,57 @@ void PhysicsSystem::Compact() {
 
 bool PhysicsSystem::Usable(const Entry& e) const { return e.collider && !e.collider->IsDestroyed(); }
 
-void PhysicsSystem::RefreshEntry(Entry& e) {
+void PhysicsSystem::Changed(size_t i) {
+    Entry& e = entries_[i];
+    if (e.changedAt <= pairsAt_) changed_.push_back(static_cast<uint32_t>(i));
+    e.changedAt = ++changeClock_;
+}
+
+void PhysicsSystem::RefreshEntry(size_t i) {
+    Entry& e = entries_[i];
     e.shape = e.collider->worldShape();
     e.aabb = e.shape.Aabb();
     e.center = e.collider->center;
     e.dimensions = e.collider->dimensions();
     e.derived = true;
-    e.changedAt = ++changeClock_;
+    Changed(i);
 }
+
+namespace {
+BroadphaseGrid::Kind GridKind(const PhysicsSystem::Entry& e) {
+    if (!e.inGrid) return BroadphaseGrid::kOut;
+    return e.trigger ? BroadphaseGrid::kTrigger : BroadphaseGrid::kSolid;
+}
+}  // namespace
 
 void PhysicsSystem::RebuildGrid() {
     const size_t n = entries_.size();
-    gridBoxes_.resize(n);
-    gridValid_.resize(n);
-    triggerValid_.resize(n);
+    grid_.Resize(n);
     for (size_t i = 0; i < n; ++i) {
         Entry& e = entries_[i];
         e.inGrid = Usable(e);
-        gridBoxes_[i] = e.aabb;
-        gridValid_[i] = e.inGrid ? 1 : 0;
-        triggerValid_[i] = e.inGrid && e.trigger ? 1 : 0;
+        grid_.Put(i, e.aabb, GridKind(e));
     }
-    grid_.Build(gridBoxes_, gridValid_);
-    triggerGrid_.Build(gridBoxes_, triggerValid_);
+    grid_.Build();
     gridStale_ = false;
 }
 
 void PhysicsSystem::MoveInGrids(size_t i) {
+    ++gridMoves_;
     if (gridStale_) return;
     Entry& e = entries_[i];
     e.inGrid = Usable(e);
-    const int index = static_cast<int>(i);
-    grid_.Move(index, e.aabb, e.inGrid);
-    triggerGrid_.Move(index, e.aabb, e.inGrid && e.trigger);
+    grid_.Move(static_cast<int>(i), e.aabb, GridKind(e));
     // A long list costs every query; past a share of the whole, one rebuild is cheaper.
     if (grid_.movedCount() > 16 + entries_.size() / 64) gridStale_ = true;
 }
 
 void PhysicsSystem::Sync() {
     if (dirty_) Compact();
-    for (Rigidbody* rb : bodies_) rb->colliderEntries_.clear();
+    // When much moved last time, much will move now: one rebuild beats moving each box.
+    if (gridMoves_ * 4 > entries_.size() + 64) gridStale_ = true;
+    gridMoves_ = 0;
+    ++syncs_;  // every body's list of entries is out of date until it is written again
     for (size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
         if (!e.collider) {
@@ -185,24 +197,34 @@ void PhysicsSystem::Sync() {
         Collider& c = *e.collider;
         Rigidbody* body = c.attachedRigidbody();
         const BodyKind kind = !body ? BodyKind::None : (body->isKinematic ? BodyKind::Kinematic : BodyKind::Dynamic);
-        if (body != e.body || kind != e.bodyKind) e.changedAt = ++changeClock_;
+        if (body != e.body || kind != e.bodyKind) Changed(i);
         e.body = body;
         e.bodyKind = kind;
         bool changed = e.trigger != c.isTrigger || e.inGrid != Usable(e);
-        if (changed) e.changedAt = ++changeClock_;
+        if (changed) Changed(i);
         e.trigger = c.isTrigger;
         e.layer = c.gameObject().layer;
         // Shapes are made again only for what moved or was resized since the last look.
-        if (!e.derived || c.transform().ChangedSinceSeen() || !Same(e.center, c.center) || !Same(e.dimensions, c.dimensions())) {
-            RefreshEntry(e);
+        const Transform& tr = c.transform();
+        const bool moved = tr.ChangedSinceSeen();
+        if (moved) seen_.push_back(&tr);
+        if (!e.derived || moved || !Same(e.center, c.center) || !Same(e.dimensions, c.dimensions())) {
+            RefreshEntry(i);
             changed = true;
         }
         if (changed) MoveInGrids(i);
-        if (e.body) e.body->colliderEntries_.push_back(static_cast<int>(i));
+        if (e.body) {
+            if (e.body->entriesSync_ != syncs_) {
+                e.body->colliderEntries_.clear();
+                e.body->entriesSync_ = syncs_;
+            }
+            e.body->colliderEntries_.push_back(static_cast<int>(i));
+        }
     }
-    // Marked after the loop: colliders sharing a transform must all see its move.
-    for (const Entry& e : entries_)
-        if (e.collider) e.collider->transform().MarkSeen();
+    // Marked after the loop: colliders sharing a transform must all see its move. The
+    // others were seen already.
+    for (const Transform* tr : seen_) tr->MarkSeen();
+    seen_.clear();
     if (gridStale_) RebuildGrid();
     dirty_ = false;
     syncFrame_ = Time::frameCount;
@@ -251,25 +273,35 @@ void PhysicsSystem::PostLateUpdate() {
 }
 
 void PhysicsSystem::ApplyBodyMoves() {
+    // One pass over the bodies also settles the kinematic ones and lists the dynamic ones
+    // for the integration after the sync, which reads and writes none of this.
+    dynamic_.clear();
     for (Rigidbody* rb : bodies_) {
-        if (!rb || (!rb->hasMove_ && !rb->hasTurn_)) continue;
-        if (rb->hasMove_) rb->transform().SetPosition(rb->movePosition_);
-        if (rb->hasTurn_) rb->transform().SetRotation(rb->moveRotation_);
-        rb->hasMove_ = rb->hasTurn_ = false;
+        if (!rb) continue;
+        if (rb->hasMove_ || rb->hasTurn_) {
+            if (rb->hasMove_) rb->transform().SetPosition(rb->movePosition_);
+            if (rb->hasTurn_) rb->transform().SetRotation(rb->moveRotation_);
+            rb->hasMove_ = rb->hasTurn_ = false;
+        }
+        if (rb->IsDestroyed()) continue;
+        if (rb->isKinematic) {
+            rb->pendingAcceleration_ = Vector3::zero;
+            rb->sleeping_ = false;
+        } else {
+            dynamic_.push_back(rb);
+        }
     }
+}
+
+std::span<const int> PhysicsSystem::EntriesOf(const Rigidbody& rb) const {
+    if (rb.entriesSync_ != syncs_) return {};
+    return rb.colliderEntries_;
 }
 
 void PhysicsSystem::IntegrateDynamics() {
     const float dt = Time::fixedDeltaTime;
     bool moved = false;
-    for (size_t i = 0; i < bodies_.size(); ++i) {
-        Rigidbody* rb = bodies_[i];
-        if (!rb || rb->IsDestroyed()) continue;
-        if (rb->isKinematic) {
-            rb->pendingAcceleration_ = Vector3::zero;
-            rb->sleeping_ = false;
-            continue;
-        }
+    for (Rigidbody* rb : dynamic_) {
         if (rb->sleeping_) {
             const bool disturbed = rb->velocity != Vector3::zero || rb->pendingAcceleration_ != Vector3::zero ||
                                    rb->transform().position() != rb->restPosition_;
@@ -277,8 +309,8 @@ void PhysicsSystem::IntegrateDynamics() {
             rb->sleeping_ = false;
         }
         Integrate(*rb, dt);
-        for (int ci : rb->colliderEntries_) {
-            RefreshEntry(entries_[static_cast<size_t>(ci)]);
+        for (int ci : EntriesOf(*rb)) {
+            RefreshEntry(static_cast<size_t>(ci));
             MoveInGrids(static_cast<size_t>(ci));
         }
         moved = true;
@@ -312,7 +344,7 @@ void PhysicsSystem::Integrate(Rigidbody& rb, float dt) {
     };
     for (int iter = 0; iter < kContactIterations; ++iter) {
         bool pushed = false;
-        for (int ci : rb.colliderEntries_) {
+        for (int ci : EntriesOf(rb)) {
             const Entry& self = entries_[static_cast<size_t>(ci)];
             if (self.trigger || !Usable(self)) continue;
             WorldShape shape = self.collider->worldShape();
@@ -360,7 +392,7 @@ void PhysicsSystem::Integrate(Rigidbody& rb, float dt) {
 }
 
 bool PhysicsSystem::IsSupported(const Rigidbody& rb, float probe) {
-    for (int ci : rb.colliderEntries_) {
+    for (int ci : EntriesOf(rb)) {
         const Entry& self = entries_[static_cast<size_t>(ci)];
         if (self.trigger || !Usable(self)) continue;
         const WorldShape shape = self.shape.Translated({0.0f, -probe, 0.0f});
@@ -380,42 +412,85 @@ bool PhysicsSystem::IsSupported(const Rigidbody& rb, float probe) {
 void PhysicsSystem::FindPairs() {
     current_.clear();
     const bool needBody = Physics::triggersNeedRigidbody;
-    // Every reportable pair has an initiator on at least one side: a collider with a body
-    // when bodies are required, else a trigger. Static colliders therefore never search.
-    auto initiates = [needBody](const Entry& e) { return needBody ? e.body != nullptr : e.trigger; };
-    if (needBody != pairsNeedBody_) pairsAt_ = 0;
+    // Last step's pairs followed other rules: nothing of them is kept.
+    const uint64_t before = needBody == pairsNeedBody_ ? pairsAt_ : 0;
     pairsNeedBody_ = needBody;
-    const uint64_t before = pairsAt_;
-    auto wasActive = [this](uint64_t key) {
-        auto it = std::lower_bound(active_.begin(), active_.end(), key, [](const Pair& p, uint64_t k) { return p.key < k; });
-        return it != active_.end() && it->key == key;
+    // Around a few changes, last step's pairs are kept and only the changed entries look
+    // again; when much has changed one walk over the whole grid is cheaper.
+    auto byKey = [](const Found& x, const Found& y) { return x.key < y.key; };
+    if (renumbered_ || before == 0 || changed_.size() * 4 > entries_.size()) {
+        FindAllPairs(before);
+        std::sort(current_.begin(), current_.end(), byKey);
+    } else {
+        // The kept pairs come in key order already; only the new ones need sorting.
+        const auto kept = FindPairsAroundChanges(before);
+        std::sort(current_.begin() + kept, current_.end(), byKey);
+        if (kept > 0 && kept < static_cast<std::ptrdiff_t>(current_.size())) {
+            merged_.clear();
+            std::merge(current_.begin(), current_.begin() + kept, current_.begin() + kept, current_.end(),
+                       std::back_inserter(merged_), byKey);
+            current_.swap(merged_);
+        }
+    }
+    pairsAt_ = changeClock_;
+    changed_.clear();
+    renumbered_ = false;
+}
+
+namespace {
+// Two colliders report to each other: one is a trigger, one has a body when bodies are
+// required, and they are not parts of one body.
+bool MayPair(const PhysicsSystem::Entry& e, const PhysicsSystem::Entry& f, bool needBody) {
+    if (!e.trigger && !f.trigger) return false;
+    if (needBody && !e.body && !f.body) return false;
+    return !(e.body && e.body == f.body);
+}
+}  // namespace
+
+void PhysicsSystem::FindAllPairs(uint64_t before) {
+    if (gridStale_ || grid_.movedCount() > 0) RebuildGrid();
+    const bool needBody = pairsNeedBody_;
+    grid_.ForEachPair([&](int i, int j) {
+        const Entry& e = entries_[static_cast<size_t>(i)];
+        const Entry& f = entries_[static_cast<size_t>(j)];
+        if (!MayPair(e, f, needBody)) return;
+        const Found found = Found::Of(e, f, static_cast<size_t>(i), static_cast<size_t>(j));
+        const bool unchanged = e.changedAt <= before && f.changedAt <= before;
+        if (unchanged) {
+            auto it = std::lower_bound(active_.begin(), active_.end(), found.key,
+                                       [](const Pair& p, uint64_t k) { return p.key < k; });
+            if (it == active_.end() || it->key != found.key) return;
+        } else if (!shape::Overlaps(e.shape, f.shape)) {
+            return;
+        }
+        current_.push_back(found);
+    });
+}
+
+std::ptrdiff_t PhysicsSystem::FindPairsAroundChanges(uint64_t before) {
+    const bool needBody = pairsNeedBody_;
+    auto changed = [&](const Collider* c) {
+        return c->systemIndex_ < 0 || entries_[static_cast<size_t>(c->systemIndex_)].changedAt > before;
     };
-    for (size_t i = 0; i < entries_.size(); ++i) {
+    // Kept pairs need no colliders: the merge keeps the active pair of the same key.
+    for (const Pair& p : active_)
+        if (!changed(p.a.raw()) && !changed(p.b.raw())) current_.push_back({p.key, 0, 0});
+    const auto kept = static_cast<std::ptrdiff_t>(current_.size());
+    for (uint32_t ci : changed_) {
+        const size_t i = ci;
         const Entry& e = entries_[i];
-        if (!Usable(e) || !initiates(e)) continue;
-        // Two solid colliders never pair, so a solid one looks among the triggers only.
-        (e.trigger ? grid_ : triggerGrid_).Query(e.aabb, scratch_);
+        if (!e.inGrid) continue;
+        grid_.Query(e.aabb, scratch_, !e.trigger);
         for (int jj : scratch_) {
             const size_t j = static_cast<size_t>(jj);
             if (j == i) continue;
             const Entry& f = entries_[j];
-            if (!Usable(f)) continue;
-            if (initiates(f) && j < i) continue;  // found from the other side
-            if (!e.trigger && !f.trigger) continue;
-            if (needBody && !e.body && !f.body) continue;
-            if (e.body && e.body == f.body) continue;  // parts of one body
-            const uint64_t key = PairKey(e.serial, f.serial);
-            const bool unchanged = e.changedAt <= before && f.changedAt <= before;
-            if (unchanged ? !wasActive(key) : !shape::Overlaps(e.shape, f.shape)) continue;
-            Pair p;
-            p.key = key;
-            p.a = e.serial < f.serial ? e.collider : f.collider;
-            p.b = e.serial < f.serial ? f.collider : e.collider;
-            current_.push_back(p);
+            if (f.changedAt > before && j < i) continue;  // found from the other side
+            if (!MayPair(e, f, needBody) || !shape::Overlaps(e.shape, f.shape)) continue;
+            current_.push_back(Found::Of(e, f, i, j));
         }
     }
-    std::sort(current_.begin(), current_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
-    pairsAt_ = changeClock_;
+    return kept;
 }
 
 void PhysicsSystem::DiffPairs(std::vector<Report>& out) {
@@ -429,7 +504,11 @@ void PhysicsSystem::DiffPairs(std::vector<Report>& out) {
             Paired(p, -1);
             if (p.announced) out.push_back({false, p.key, p.a, p.b, p.a.raw(), p.b.raw()});
         } else if (i == active_.size() || current_[j].key < active_[i].key) {
-            const Pair& p = current_[j++];
+            const Found& found = current_[j++];
+            Pair p;
+            p.key = found.key;
+            p.a = entries_[found.a].collider;
+            p.b = entries_[found.b].collider;
             next_.push_back(p);
             Paired(p, 1);
             enters_.push_back({true, p.key, p.a, p.b, p.a.raw(), p.b.raw()});

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -12,6 +13,7 @@ namespace engine {
 
 class Collider;
 class Rigidbody;
+class Transform;
 
 // The physics service of the running World: tracks enabled colliders and bodies, moves
 // dynamic bodies, finds trigger pairs and delivers their reports, and answers queries.
@@ -83,15 +85,22 @@ private:
     void Attach();
     void Detach();
     void Compact();
-    void RefreshEntry(Entry& e);
+    void RefreshEntry(size_t i);
+    // Entry i's shape, body or kind changed since the last pair search.
+    void Changed(size_t i);
     // Tells the grids of entry i's new box or state, or rebuilds them when many changed.
     void MoveInGrids(size_t i);
     void RebuildGrid();
     void ApplyBodyMoves();
     void IntegrateDynamics();
+    // The body's entries as of the last sync (none when it has no collider now).
+    std::span<const int> EntriesOf(const Rigidbody& rb) const;
     void Integrate(Rigidbody& rb, float dt);
     bool IsSupported(const Rigidbody& rb, float probe);
     void FindPairs();
+    void FindAllPairs(uint64_t before);
+    // Returns how many of current_ are last step's pairs kept as they were.
+    std::ptrdiff_t FindPairsAroundChanges(uint64_t before);
     void DiffPairs(std::vector<Report>& out);
     void EndPairsOf(const Collider* c, std::vector<Report>* out);
     // Drops the pairs of colliders freed without reports (a World or scene torn down): one
@@ -109,20 +118,23 @@ private:
     size_t holes_ = 0;
     std::vector<Rigidbody*> bodies_;
     size_t bodyHoles_ = 0;
+    std::vector<Rigidbody*> dynamic_;  // this step's live dynamic bodies, in order
+    uint64_t syncs_ = 0;
 
-    // Every usable collider, and the triggers alone: a solid collider only looks for triggers.
+    // Every usable collider; a solid collider only looks for triggers.
     BroadphaseGrid grid_;
-    BroadphaseGrid triggerGrid_;
-    std::vector<Bounds> gridBoxes_;
-    std::vector<uint8_t> gridValid_;
-    std::vector<uint8_t> triggerValid_;
     bool gridStale_ = true;  // a rebuild is due: set by a compaction, which renumbers entries
+    size_t gridMoves_ = 0;   // boxes moved in the grid since the last sync began
     std::vector<int> scratch_;
+    std::vector<const Transform*> seen_;  // moved since the last look, marked after a sync
     std::vector<uint32_t> freed_;  // serials of colliders freed while in pairs
-    // Two entries unchanged since the last pair search overlap now as they did then.
+    // Two entries unchanged since the last pair search overlap now as they did then, so a
+    // search only looks again around the entries listed in changed_.
     uint64_t changeClock_ = 0;
     uint64_t pairsAt_ = 0;
     bool pairsNeedBody_ = true;
+    bool renumbered_ = true;  // changed_ may hold stale indices: search everything
+    std::vector<uint32_t> changed_;
 
     bool dirty_ = true;
     int64_t syncFrame_ = -1;
@@ -130,7 +142,18 @@ private:
     uint64_t steps_ = 0;
 
     std::vector<Pair> active_;   // sorted by key
-    std::vector<Pair> current_;  // this step's overlaps, sorted by key
+    // One overlap of this step: its key and the entries of its lower and higher serial.
+    struct Found {
+        uint64_t key;
+        uint32_t a, b;
+        static Found Of(const Entry& e, const Entry& f, size_t i, size_t j) {
+            const bool eFirst = e.serial < f.serial;
+            const uint64_t lo = eFirst ? e.serial : f.serial, hi = eFirst ? f.serial : e.serial;
+            return {lo << 32 | hi, static_cast<uint32_t>(eFirst ? i : j), static_cast<uint32_t>(eFirst ? j : i)};
+        }
+    };
+    std::vector<Found> current_;  // this step's overlaps, sorted by key
+    std::vector<Found> merged_;
     std::vector<Pair> next_;
     std::vector<Report> enters_;
     std::vector<Report> pending_;

@@ -12,21 +12,21 @@
 namespace engine {
 
 // Unordered lists remember each member's index, so leaving is O(1).
-template <class T>
+template <class T, int T::*Slot>
 void RenderSystem::AddSlotted(std::vector<T*>& list, T* item) {
-    if (item->slot_ >= 0 && item->slot_ < static_cast<int>(list.size()) && list[static_cast<size_t>(item->slot_)] == item)
-        return;
-    item->slot_ = static_cast<int>(list.size());
+    const int i = item->*Slot;
+    if (i >= 0 && i < static_cast<int>(list.size()) && list[static_cast<size_t>(i)] == item) return;
+    item->*Slot = static_cast<int>(list.size());
     list.push_back(item);
 }
-template <class T>
+template <class T, int T::*Slot>
 void RenderSystem::RemoveSlotted(std::vector<T*>& list, T* item) {
-    const int i = item->slot_;
+    const int i = item->*Slot;
     if (i < 0 || i >= static_cast<int>(list.size()) || list[static_cast<size_t>(i)] != item) return;
     list[static_cast<size_t>(i)] = list.back();
-    list[static_cast<size_t>(i)]->slot_ = i;
+    list[static_cast<size_t>(i)]->*Slot = i;
     list.pop_back();
-    item->slot_ = -1;
+    item->*Slot = -1;
 }
 
 RenderSystem& RenderSystem::Get() { return WorldService<RenderSystem>::Get(); }
@@ -38,6 +38,8 @@ void RenderSystem::Add(Camera* c) {
 void RenderSystem::Remove(Camera* c) { std::erase(cameras_, c); }
 void RenderSystem::Add(Renderer* r) { AddSlotted(renderers_, r); }
 void RenderSystem::Remove(Renderer* r) { RemoveSlotted(renderers_, r); }
+void RenderSystem::AddWatched(Renderer* r) { AddSlotted<Renderer, &Renderer::watchSlot_>(watched_, r); }
+void RenderSystem::RemoveWatched(Renderer* r) { RemoveSlotted<Renderer, &Renderer::watchSlot_>(watched_, r); }
 void RenderSystem::Add(ParticleSystem* p) { AddSlotted(particles_, p); }
 void RenderSystem::Remove(ParticleSystem* p) { RemoveSlotted(particles_, p); }
 
@@ -53,11 +55,13 @@ void RenderSystem::UpdateVisibility() {
         Frustum frustum;
         const Camera* camera;
     };
-    std::vector<View> views;
-    views.reserve(cameras_.size());
+    const std::vector<Renderer*>& judged = judgeEveryRenderer ? renderers_ : watched_;
+    if (judged.empty()) return;
+    static std::vector<View> views;  // every frame: the list keeps its memory
+    views.clear();
     for (const Camera* c : cameras_) views.push_back({c->frustum(), c});
 
-    for (Renderer* r : renderers_) {
+    for (Renderer* r : judged) {
         bool seen = false;
         if (r->HasGeometry()) {
             const int layer = r->gameObject().layer;

@@ -34,15 +34,24 @@ public:
     const std::vector<ParticleSystem*>& particleSystems() const { return particles_; }
 
     void PostLateUpdate() override;
-    // Recomputes every renderer's isVisible from the cameras as they are now.
+    // Recomputes isVisible from the cameras as they are now: for every renderer while
+    // judgeEveryRenderer is set (something draws them), else only for watched ones.
     void UpdateVisibility();
 
+    // Off for runs without a window: nothing draws, so only renderers whose visibility the
+    // game reads (Renderer::WatchVisibility) are worth judging.
+    static inline bool judgeEveryRenderer = true;
+
 private:
-    template <class T> static void AddSlotted(std::vector<T*>& list, T* item);
-    template <class T> static void RemoveSlotted(std::vector<T*>& list, T* item);
+    friend class Renderer;
+    template <class T, int T::*Slot = &T::slot_> static void AddSlotted(std::vector<T*>& list, T* item);
+    template <class T, int T::*Slot = &T::slot_> static void RemoveSlotted(std::vector<T*>& list, T* item);
+    void AddWatched(Renderer* r);
+    void RemoveWatched(Renderer* r);
 
     std::vector<Camera*> cameras_;
     std::vector<Renderer*> renderers_;
+    std::vector<Renderer*> watched_;  // enabled and watched
     std::vector<ParticleSystem*> particles_;
 };
 

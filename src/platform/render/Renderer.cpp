@@ -67,17 +67,33 @@ bool Renderer::IsVisibleFrom(const Camera& camera) const {
     return camera.frustum().Intersects(bounds());
 }
 
-void Renderer::OnEnable() { RenderSystem::Get().Add(this); }
+void Renderer::WatchVisibility() {
+    if (watched_) return;
+    watched_ = true;
+    if (isActiveAndEnabled()) RenderSystem::Get().AddWatched(this);
+}
+
+void Renderer::OnEnable() {
+    RenderSystem& rs = RenderSystem::Get();
+    rs.Add(this);
+    if (watched_) rs.AddWatched(this);
+}
 
 void Renderer::OnDisable() {
     visible_ = false;
-    if (RenderSystem* rs = RenderSystem::Find()) rs->Remove(this);
+    if (RenderSystem* rs = RenderSystem::Find()) {
+        rs->Remove(this);
+        rs->RemoveWatched(this);
+    }
 }
 
 Renderer::~Renderer() {
     // A World torn down frees objects without their hooks.
-    if (slot_ >= 0)
-        if (RenderSystem* rs = RenderSystem::Find()) rs->Remove(this);
+    if (slot_ >= 0 || watchSlot_ >= 0)
+        if (RenderSystem* rs = RenderSystem::Find()) {
+            rs->Remove(this);
+            rs->RemoveWatched(this);
+        }
 }
 
 }  // namespace engine

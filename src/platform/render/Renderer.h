@@ -58,6 +58,9 @@ public:
     // Seen by some camera at the last visibility pass, and still enabled and active now.
     bool isVisible() const { return visible_ && isActiveAndEnabled(); }
     bool IsVisibleFrom(const Camera& camera) const;
+    // Keeps isVisible current even when nothing draws (see RenderSystem::judgeEveryRenderer).
+    // Call it before the renderer's first visibility pass, e.g. from Awake.
+    void WatchVisibility();
 
     Color color() const { return material.color; }
     void SetColor(Color c) { material.color = c; }
@@ -73,7 +76,9 @@ protected:
 private:
     friend class RenderSystem;
     bool visible_ = false;
+    bool watched_ = false;
     int slot_ = -1;
+    int watchSlot_ = -1;
 };
 
 }  // namespace engine

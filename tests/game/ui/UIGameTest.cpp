@@ -132,14 +132,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, UIGameGiftTest,
                          ::testing::Values(GiftCase{1, 9, true}, GiftCase{1, 10, false}, GiftCase{2, 14, true},
                                            GiftCase{2, 15, false}, GiftCase{3, 19, true}, GiftCase{3, 20, false}));
 
-TEST_F(UIGameTest, TheGiftWindowOpensWhenItsCountdownEndsAndTheLastGiftStopsIt) {
-    ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate("Level 1"));
+// The gift window, closed, with nothing but its panel.
+TuHaoMoney* MakeGift() {
     engine::GameObject* giftGo = engine::GameObject::Create("Gift");
     giftGo->SetActive(false);
     auto* gift = giftGo->AddComponent<TuHaoMoney>();
     gift->panel = engine::GameObject::Create("GiftPanel");
     gift->panel->SetActive(false);
     giftGo->SetActive(true);
+    return gift;
+}
+
+TEST_F(UIGameTest, TheGiftWindowOpensWhenItsCountdownEndsAndTheLastGiftStopsIt) {
+    ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate("Level 1"));
+    TuHaoMoney* gift = MakeGift();
     MakeHud();
     gm->Play();
     EXPECT_EQ(hud->tuhaoTime->text, "00:03:00");
@@ -161,6 +167,31 @@ TEST_F(UIGameTest, TheGiftWindowOpensWhenItsCountdownEndsAndTheLastGiftStopsIt) 
     EXPECT_FALSE(hud->tuhaoTime->gameObject().activeSelf());
     Pass(200);
     EXPECT_FALSE(gift->IsShown());
+}
+
+TEST_F(UIGameTest, TheGiftButtonTellsHowLongTheGiftIsAwayAndOpensOneThatIsDue) {
+    ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate("Level 1"));
+    TuHaoMoney* gift = MakeGift();
+    MakeHud();
+    hud->OnClickTuhao();
+    EXPECT_EQ(tip->text, "开始经营后开始倒计时");
+    gm->Play();
+    Pass(1);
+    hud->OnClickTuhao();
+    EXPECT_EQ(tip->text, "00:02:59后领取礼包") << "the time the label shows";
+    EXPECT_FALSE(gift->IsShown());
+
+    Pass(180);
+    ASSERT_TRUE(gift->IsShown());
+    tip->text.clear();
+    hud->OnClickTuhao();
+    EXPECT_TRUE(gift->IsShown());
+    EXPECT_EQ(tip->text, "") << "nothing over an open gift";
+    // Run out with the window shut and not reported back: the button opens it.
+    gift->panel->SetActive(false);
+    hud->OnClickTuhao();
+    EXPECT_TRUE(gift->IsShown());
+    EXPECT_EQ(UIGame::GetTuhaoTime(), 0) << "only the window's answer counts a gift";
 }
 
 TEST_F(UIGameTest, TheDayEndsAtItsStoredEndAndResetsTheGiftCount) {

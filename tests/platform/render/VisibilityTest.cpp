@@ -130,6 +130,41 @@ TEST_F(VisibilityTest, DestroyedRenderersLeaveTheSystem) {
     EXPECT_TRUE(b->isVisible());
 }
 
+// Without a window only watched renderers are judged; they must follow enabling, disabling
+// and destruction exactly as the full pass does.
+TEST_F(VisibilityTest, WithoutAWindowOnlyWatchedRenderersAreJudged) {
+    struct Restore {
+        ~Restore() { RenderSystem::judgeEveryRenderer = true; }
+    } restore;
+    RenderSystem::judgeEveryRenderer = false;
+    MakeCamera();
+    Renderer* watched = MakeBox({0, 0, 10});
+    Renderer* other = MakeBox({1, 0, 10});
+    Renderer* late = MakeBox({2, 0, 10});
+    watched->WatchVisibility();
+    Frame();
+    EXPECT_TRUE(watched->isVisible());
+    EXPECT_FALSE(other->isVisible());
+
+    watched->transform().SetPosition({0, 0, -10});
+    late->SetEnabled(false);
+    late->WatchVisibility();  // while disabled: judged once enabled again
+    Frame();
+    EXPECT_FALSE(watched->isVisible());
+    late->SetEnabled(true);
+    watched->transform().SetPosition({0, 0, 10});
+    Frame();
+    EXPECT_TRUE(late->isVisible());
+    EXPECT_TRUE(watched->isVisible());
+
+    watched->gameObject().SetActive(false);
+    watched->gameObject().SetActive(true);
+    Object::DestroyImmediate(&late->gameObject());
+    Frame();
+    EXPECT_TRUE(watched->isVisible());
+    EXPECT_FALSE(other->isVisible());
+}
+
 TEST_F(VisibilityTest, ParticleRendererIsSeenOnlyWithLiveParticles) {
     MakeCamera();
     GameObject* go = GameObject::Create("fx");
