@@ -1,9 +1,12 @@
 // Heap allocations per frame of the first level in steady state: the bot plays as in a
-// headless run, and after a warm-up every operator new of each frame is counted. Prints the
-// frames counted, those that allocated, and the mean and largest count per frame.
+// headless run, and after a warm-up (the level loaded, its first spots bought) every operator
+// new of each frame is counted, for the counted game seconds or until the level is won,
+// whichever comes first. Prints the frames counted, the share of them that allocated nothing,
+// and the median, mean, p90, p99 and largest count per frame.
 //
 //   frame_alloc_bench [warm-up game seconds] [counted game seconds] [frames to trace]
-// With frames to trace, the call stack of every allocation in that many frames is printed.
+// With frames to trace, the call stack of every allocation in the first that many counted
+// frames is printed, each frame headed by its number.
 #include <execinfo.h>
 
 #include <algorithm>
@@ -35,8 +38,8 @@ bool tracing = false;
 void Trace() {
     if (!tracing) return;
     tracing = false;  // backtrace itself may allocate
-    void* frames[12];
-    const int n = backtrace(frames, 12);
+    void* frames[40];
+    const int n = backtrace(frames, 40);
     std::fputs("-- allocation\n", stderr);
     backtrace_symbols_fd(frames + 2, n - 2, 2);
     tracing = true;
@@ -72,14 +75,15 @@ void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::fre
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 int main(int argc, char** argv) {
-    const double warmUp = argc > 1 ? std::atof(argv[1]) : 600.0;
-    const double counted = argc > 2 ? std::atof(argv[2]) : 300.0;
+    const double warmUp = argc > 1 ? std::atof(argv[1]) : 120.0;
+    const double counted = argc > 2 ? std::atof(argv[2]) : 3600.0;
     int traceFrames = argc > 3 ? std::atoi(argv[3]) : 0;
     engine::Debug::SetEcho(false);
     engine::PlayerPrefs::SetBackend(std::make_unique<engine::MemoryPrefsBackend>());
     engine::Random::InitState(1);
     std::string error;
     std::vector<long long> perFrame;
+    double countedUntil = 0.0;
     {
         engine::World world;
         engine::InputSystem input;
@@ -93,28 +97,39 @@ int main(int argc, char** argv) {
         const float dt = 1.0f / 60.0f;
         while (engine::Time::unscaledTimeAsDouble < warmUp) world.Step(dt);
         const double end = engine::Time::unscaledTimeAsDouble + counted;
-        while (engine::Time::unscaledTimeAsDouble < end) {
+        auto onFirstLevel = [] {
+            const game::GameManager* gm = game::GameManager::singleton.get();
+            return game::Profile::instance().level == 1 && gm && !gm->IsVictory();
+        };
+        if (!onFirstLevel()) {
+            std::fprintf(stderr, "frame_alloc_bench: the first level is over after %.0f game s; warm up for less\n", warmUp);
+            return 1;
+        }
+        while (engine::Time::unscaledTimeAsDouble < end && onFirstLevel()) {
             const long long before = allocations.load(std::memory_order_relaxed);
             tracing = traceFrames-- > 0;
+            if (tracing) std::fprintf(stderr, "-- frame %lld\n", static_cast<long long>(engine::Time::frameCount));
             world.Step(dt);
             tracing = false;
             perFrame.push_back(allocations.load(std::memory_order_relaxed) - before);
         }
+        countedUntil = engine::Time::unscaledTimeAsDouble;
         world.Shutdown();
     }
     engine::PlayerPrefs::SetBackend(nullptr);
-    long long total = 0, most = 0, allocating = 0;
+    if (perFrame.empty()) return 1;
+    long long total = 0, allocating = 0;
     for (long long n : perFrame) {
         total += n;
-        most = std::max(most, n);
         allocating += n > 0 ? 1 : 0;
     }
     std::vector<long long> sorted = perFrame;
     std::sort(sorted.begin(), sorted.end());
-    const double mean = perFrame.empty() ? 0.0 : static_cast<double>(total) / static_cast<double>(perFrame.size());
-    std::printf("level 1, bot playing, after %.0f game s: %zu frames counted, %lld allocated (%.1f %%)\n", warmUp, perFrame.size(),
-                allocating, perFrame.empty() ? 0.0 : 100.0 * static_cast<double>(allocating) / static_cast<double>(perFrame.size()));
-    std::printf("allocations per frame: median %lld, mean %.2f, p99 %lld, max %lld\n", sorted.empty() ? 0 : sorted[sorted.size() / 2],
-                mean, sorted.empty() ? 0 : sorted[sorted.size() * 99 / 100], most);
+    const double frames = static_cast<double>(perFrame.size());
+    auto at = [&](double q) { return sorted[std::min(sorted.size() - 1, static_cast<size_t>(q * frames))]; };
+    std::printf("level 1, bot playing, game s %.0f to %.0f: %zu frames counted, %.1f %% of them without allocations\n", warmUp,
+                countedUntil, perFrame.size(), 100.0 * static_cast<double>(perFrame.size() - static_cast<size_t>(allocating)) / frames);
+    std::printf("allocations per frame: median %lld, mean %.2f, p90 %lld, p99 %lld, max %lld\n", at(0.5), static_cast<double>(total) / frames,
+                at(0.9), at(0.99), sorted.back());
     return 0;
 }

@@ -8,8 +8,8 @@
 
 namespace game {
 
-std::vector<Pump*> ServablePumps(const GameManager& gm) {
-    std::vector<Pump*> out;
+void ServablePumps(const GameManager& gm, std::vector<Pump*>& out) {
+    out.clear();
     for (const auto& path : gm.paths)
         if (path)
             for (const auto& pump : path->pumps)
@@ -18,7 +18,6 @@ std::vector<Pump*> ServablePumps(const GameManager& gm) {
         if (sector)
             for (const auto& pad : sector->helipads)
                 if (pad && pad->pump) out.push_back(pad->pump.get());
-    return out;
 }
 
 }  // namespace game

@@ -8,6 +8,6 @@ class Pump;
 
 // Every pump the bot may take a nozzle from: the lanes' (cars and airplanes), then the
 // helipads'.
-std::vector<Pump*> ServablePumps(const GameManager& gm);
+void ServablePumps(const GameManager& gm, std::vector<Pump*>& out);
 
 }  // namespace game

@@ -246,7 +246,8 @@ bool Autoplay::ServeVehicles(GameManager& gm) {
     // The nearest waiting vehicle, whichever lane or pad it is on.
     PumpPlayerLocation* nearest = nullptr;
     float nearestDistance = 0.0f;
-    for (Pump* pump : ServablePumps(gm)) {
+    ServablePumps(gm, pumps_);
+    for (Pump* pump : pumps_) {
         if (!pump->gameObject().activeInHierarchy() || Pump::IsEmpty()) continue;
         BaseVehicle* v = pump->currentVehicle.get();
         if (!v || !pump->IsPistolInPlace() || pump->GetAttachedVehicleToPistol()) continue;
@@ -294,7 +295,7 @@ bool Autoplay::PayBuildSpot() {
         if (!best || spot->amountLeft < best->amountLeft) best = spot;
     }
     if (!best) return false;
-    goal_ = "pay " + best->gameObject().name();
+    goal_.assign("pay ").append(best->gameObject().name());  // in place: asked every frame
     if (p->look && p->look->isTraveling) {
         Release();
         return true;
@@ -370,7 +371,8 @@ bool Autoplay::HaulBarrels(GameManager& gm) {
         Release();
         return true;
     }
-    std::vector<Container*> tanks = gm.GetAttendableContainers();
+    std::vector<Container*>& tanks = tanks_;
+    gm.GetAttendableContainers(tanks);
     // Pumps drain the tanks one after another, so what matters is the oil left in all of them.
     const bool low = !tanks.empty() && gm.oilAmount < lowOil;
     if (!hauling_) {
@@ -384,7 +386,8 @@ bool Autoplay::HaulBarrels(GameManager& gm) {
         if (!backpack->IsFull() && gm.GetActiveBarrelCount() > 0) {
             Barrel* best = nullptr;
             float bestDistance = 0.0f;
-            for (Barrel* b : gm.GetPickableBarrels()) {
+            gm.GetPickableBarrels(barrels_);
+            for (Barrel* b : barrels_) {
                 float d = Vector3::Distance(b->transform().position(), p->transform().position());
                 if (!best || d < bestDistance) {
                     best = b;

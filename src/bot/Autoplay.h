@@ -14,11 +14,13 @@
 namespace game {
 
 class BankPickupSensor;
+class Barrel;
 class BaseBuildArea;
 class BaseVehicle;
 class Container;
 class GameManager;
 class MoneyPile;
+class Pump;
 class MoveLevelArea;
 
 // Plays the game the way a person does: a tap to start, then joystick deflections toward the
@@ -93,6 +95,9 @@ private:
     std::vector<BankPickupSensor*> sensors_;
     mutable std::vector<BaseVehicle*> vehicles_;
     mutable std::vector<float> cars_;
+    std::vector<Container*> tanks_;
+    std::vector<Barrel*> barrels_;
+    std::vector<Pump*> pumps_;
 };
 
 }  // namespace game

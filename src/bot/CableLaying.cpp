@@ -10,7 +10,8 @@ namespace game {
 bool CableLaying::Step(std::string& goal, const SteerFn& steer) {
     Player* p = Player::singleton.get();
     if (!p || p->GetCurrentPistol()) return false;
-    for (PlugTargetArea* target : engine::World::current().FindObjectsOfType<PlugTargetArea>()) {
+    engine::World::current().FindObjectsOfType(targets_);
+    for (PlugTargetArea* target : targets_) {
         PlugArea* source = target->area.get();
         if (target->isSolved || !source) continue;
         if (p->currentPlug) {

@@ -1,10 +1,13 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/math/Vector3.h"
 
 namespace game {
+
+class PlugTargetArea;
 
 // The bot's part of the cable task: takes a cable at the reel, carries it to the sockets,
 // and goes back for the next until the task is solved.
@@ -19,6 +22,7 @@ private:
     // Standing in the reel's trigger from before takes nothing: step out and in again.
     int atReelFrames_ = 0;
     int stepOutFrames_ = 0;
+    std::vector<PlugTargetArea*> targets_;  // looked up every frame, kept for its memory
 };
 
 }  // namespace game

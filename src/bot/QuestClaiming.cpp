@@ -72,7 +72,8 @@ bool QuestClaiming::TakeDeals(std::string& goal, const SteerFn& steer) {
     // Without a video to pay for the deal a talk would only end in a cooldown.
     VexorManager* v = VexorManager::instance.get();
     if (!v || !v->CheckAdReady(UIBillboardClient::TakeOfferPlacement)) return false;
-    for (Billboard* b : engine::World::current().FindObjectsOfType<Billboard>()) {
+    engine::World::current().FindObjectsOfType(billboards_);
+    for (Billboard* b : billboards_) {
         BillboardArea* area = b->area.get();
         if (!area || !area->gameObject().activeInHierarchy()) continue;
         goal = "walk to billboard";

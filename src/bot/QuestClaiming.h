@@ -1,10 +1,13 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/math/Vector3.h"
 
 namespace game {
+
+class Billboard;
 
 // The bot's quests and billboard deals, pressed on screen like a person would: it opens the
 // quest window from the HUD when a quest is done and claims it (by video when offered), and
@@ -21,6 +24,7 @@ public:
 private:
     int readFrames_ = 0;  // a moment to look at a window before pressing
     int offerFrames_ = 0;
+    std::vector<Billboard*> billboards_;  // looked up every frame, kept for its memory
 };
 
 }  // namespace game

@@ -95,10 +95,15 @@ bool GameManager::AreAllContainersFull() const {
 
 std::vector<Container*> GameManager::GetAttendableContainers() const {
     std::vector<Container*> out;
+    GetAttendableContainers(out);
+    return out;
+}
+
+void GameManager::GetAttendableContainers(std::vector<Container*>& out) const {
+    out.clear();
     for (const engine::Ref<Container>& c : containers)
         if (c && !c->IsFull()) out.push_back(c.get());
     std::sort(out.begin(), out.end(), Container::SortByFuel);
-    return out;
 }
 
 void GameManager::Play() {
@@ -149,7 +154,13 @@ std::vector<VehiclePath*> GameManager::GetAvailableVehiclePathsWithPumps() const
 
 std::vector<Pump*> GameManager::GetOccupiedPumps() const {
     std::vector<Pump*> out;
-    if (oilAmount <= 0) return out;
+    GetOccupiedPumps(out);
+    return out;
+}
+
+void GameManager::GetOccupiedPumps(std::vector<Pump*>& out) const {
+    out.clear();
+    if (oilAmount <= 0) return;
     for (const auto& path : paths) {
         if (!path) continue;
         for (const auto& pump : path->pumps)
@@ -160,7 +171,6 @@ std::vector<Pump*> GameManager::GetOccupiedPumps() const {
         for (const auto& pad : sector->helipads)
             if (pad && pad->pump && pad->pump->isOccupied) out.push_back(pad->pump.get());
     }
-    return out;
 }
 
 std::vector<HelipadSector*> GameManager::GetAvailableHelipadSectorsWithPumps() const {
@@ -199,9 +209,14 @@ Barrel* GameManager::GetReplaceableBarrel() const {
 
 std::vector<Barrel*> GameManager::GetPickableBarrels() const {
     std::vector<Barrel*> out;
+    GetPickableBarrels(out);
+    return out;
+}
+
+void GameManager::GetPickableBarrels(std::vector<Barrel*>& out) const {
+    out.clear();
     for (const auto& b : barrels)
         if (b && b->isActive) out.push_back(b.get());
-    return out;
 }
 
 int GameManager::GetActiveBarrelCount() const {

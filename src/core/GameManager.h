@@ -81,7 +81,9 @@ public:
     // Sum of the tanks' amounts, each truncated toward zero first.
     int GetAllContainerOilAmount() const;
     bool AreAllContainersFull() const;
+    // Tanks that are not full, fullest first.
     std::vector<Container*> GetAttendableContainers() const;
+    void GetAttendableContainers(std::vector<Container*>& out) const;
 
     // Empty when the kind has no icon.
     std::string GetUpgradeIconByType(EUpgradeType type) const;
@@ -91,8 +93,10 @@ public:
     std::vector<engine::Ref<VehiclePath>> paths;
     // Lanes that have had their first vehicle and have a built pump, shortest queue first.
     std::vector<VehiclePath*> GetAvailableVehiclePathsWithPumps() const;
-    // Occupied pumps while there is oil, lane by lane, then pad by pad.
+    // Occupied pumps while there is oil, lane by lane, then pad by pad. The forms of these
+    // queries that fill the caller's list are for callers that ask every frame.
     std::vector<Pump*> GetOccupiedPumps() const;
+    void GetOccupiedPumps(std::vector<Pump*>& out) const;
     bool HasEveryPathActivePump() const;
     // Makes every lane's and every helipad's next vehicle a VIP.
     void QueuePathsForVip();
@@ -111,6 +115,7 @@ public:
     // First place that is neither reserved nor holding a barrel.
     Barrel* GetReplaceableBarrel() const;
     std::vector<Barrel*> GetPickableBarrels() const;
+    void GetPickableBarrels(std::vector<Barrel*>& out) const;
     int GetActiveBarrelCount() const;
 
     // Live staff: hired ones are spawned again at every level load, extra ones leave by

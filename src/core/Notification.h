@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -11,17 +12,27 @@ namespace game {
 class Notification {
 public:
     void Subscribe(engine::Object* owner, std::function<void()> fn) {
-        entries_.push_back({engine::Ref<engine::Object>(owner), owner == nullptr, std::move(fn)});
+        entries_.push_back(std::make_shared<Entry>(Entry{engine::Ref<engine::Object>(owner), owner == nullptr, std::move(fn)}));
     }
     bool HasSubscribers() {
         Prune();
         return !entries_.empty();
     }
+    // Calls the subscribers there were when it began: a subscriber may subscribe others.
+    // The snapshot shares the entries instead of copying their functions, and the outermost
+    // raise keeps its list, so raising allocates nothing.
     void Raise() {
         Prune();
-        std::vector<Entry> copy = entries_;  // a subscriber may subscribe others
-        for (const Entry& e : copy)
-            if ((e.unowned || e.owner) && e.fn) e.fn();
+        std::vector<std::shared_ptr<Entry>> nested;
+        const bool outermost = !raising_;
+        std::vector<std::shared_ptr<Entry>>& snapshot = outermost ? snapshot_ : nested;
+        raising_ = true;
+        snapshot.assign(entries_.begin(), entries_.end());
+        for (const auto& e : snapshot)
+            if ((e->unowned || e->owner) && e->fn) e->fn();
+        if (!outermost) return;
+        snapshot_.clear();
+        raising_ = false;
     }
     void Clear() { entries_.clear(); }
 
@@ -32,9 +43,11 @@ private:
         std::function<void()> fn;
     };
     void Prune() {
-        std::erase_if(entries_, [](const Entry& e) { return !e.unowned && !e.owner; });
+        std::erase_if(entries_, [](const std::shared_ptr<Entry>& e) { return !e->unowned && !e->owner; });
     }
-    std::vector<Entry> entries_;
+    std::vector<std::shared_ptr<Entry>> entries_;
+    std::vector<std::shared_ptr<Entry>> snapshot_;
+    bool raising_ = false;
 };
 
 }  // namespace game

@@ -26,8 +26,8 @@ void PumpVehicleLocation::Run() {
     Level* level = Level::singleton.get();
     int mask = level ? level->vehicleLayer : engine::Physics::AllLayers;
     engine::Vector3 halfExtents = transform().localScale() * 0.5f;
-    for (engine::Collider* c : engine::Physics::OverlapBox(collider->bounds().center, halfExtents,
-                                                           engine::Quaternion::identity, mask)) {
+    engine::Physics::OverlapBox(found_, collider->bounds().center, halfExtents, engine::Quaternion::identity, mask);
+    for (engine::Collider* c : found_) {
         bool bounding = c->CompareTag(engine::ETag::BoundingSensor);
         if (!bounding && !c->CompareTag(engine::ETag::PumpSensor)) continue;
         BaseVehicle* v = c->GetComponentInParent<BaseVehicle>();

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "platform/core/Behaviour.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Renderer.h"
@@ -23,6 +25,9 @@ public:
 
     void Run();
     void AssignPump(BaseVehicle* vehicle);
+
+private:
+    std::vector<engine::Collider*> found_;  // searched ten times a second, kept for its memory
 };
 
 }  // namespace game

@@ -6,21 +6,20 @@
 
 namespace game {
 
-void SaveObject::Add(const std::string& name, const std::string& value) {
+void SaveObject::Add(std::string_view name, std::string_view value) {
     if (SaveEntity* e = Get(name)) {
-        e->key = name;
         e->value = value;
         return;
     }
-    values.push_back({name, value});
+    values.push_back({std::string(name), std::string(value)});
 }
 
-void SaveObject::Remove(const std::string& name) {
+void SaveObject::Remove(std::string_view name) {
     auto it = std::find_if(values.begin(), values.end(), [&](const SaveEntity& e) { return e.key == name; });
     if (it != values.end()) values.erase(it);
 }
 
-SaveEntity* SaveObject::Get(const std::string& name) {
+SaveEntity* SaveObject::Get(std::string_view name) {
     for (SaveEntity& e : values)
         if (e.key == name) return &e;
     return nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace game {
@@ -14,9 +15,10 @@ struct SaveObject {
     std::string key;
     std::vector<SaveEntity> values;
 
-    void Add(const std::string& name, const std::string& value);
-    void Remove(const std::string& name);
-    SaveEntity* Get(const std::string& name);
+    // Views, so that objects saving every frame build no temporary texts.
+    void Add(std::string_view name, std::string_view value);
+    void Remove(std::string_view name);
+    SaveEntity* Get(std::string_view name);
     void Flush() { values.clear(); }
 
     // The shortest text that reads back as the same float.

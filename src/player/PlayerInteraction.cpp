@@ -24,11 +24,12 @@ void PlayerInteraction::Update() {
     lastInteractionTime += engine::Time::deltaTime;
     if (lastInteractionTime < interactionInterval) return;
     lastInteractionTime = 0.0f;  // the remainder is dropped on purpose: ticks land on frames
-    const std::vector<engine::Ref<BaseBuildArea>> spots = buildAreas;
-    for (const auto& s : spots)
+    // Copies, since a purchase or a drop may change the lists; their memory is kept.
+    spots_.assign(buildAreas.begin(), buildAreas.end());
+    for (const auto& s : spots_)
         if (s) Build(*s);
-    const std::vector<engine::Ref<BarrelDropOffArea>> areas = dropOffAreas;
-    for (const auto& a : areas)
+    areas_.assign(dropOffAreas.begin(), dropOffAreas.end());
+    for (const auto& a : areas_)
         if (a) DropOff(*a);
 }
 

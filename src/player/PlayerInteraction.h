@@ -29,6 +29,8 @@ private:
     void Build(BaseBuildArea& spot);
     void DropOff(BarrelDropOffArea& area);
     float lastInteractionTime = 0.0f;
+    std::vector<engine::Ref<BaseBuildArea>> spots_;
+    std::vector<engine::Ref<BarrelDropOffArea>> areas_;
 };
 
 }  // namespace game

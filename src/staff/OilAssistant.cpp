@@ -20,8 +20,8 @@ void OilAssistant::Update() {
     const float now = engine::Time::time;
     if (nextInteractionTime != 0.0f && nextInteractionTime > now) return;
     nextInteractionTime = now + interactionInterval;
-    const std::vector<engine::Ref<BarrelDropOffArea>> areas = dropOffAreas;  // a drop may change the list
-    for (const auto& area : areas)
+    areas_.assign(dropOffAreas.begin(), dropOffAreas.end());  // a drop may change the list
+    for (const auto& area : areas_)
         if (area) DropOff(*area);
 }
 

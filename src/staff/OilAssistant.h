@@ -31,6 +31,7 @@ public:
 private:
     void DropOff(BarrelDropOffArea& area);
     float nextInteractionTime = 0.0f;
+    std::vector<engine::Ref<BarrelDropOffArea>> areas_;  // copy of the list, kept for its memory
 };
 
 }  // namespace game

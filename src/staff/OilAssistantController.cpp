@@ -27,10 +27,12 @@ void OilAssistantController::ChooseTarget() {
     EntityBackpack* backpack = a->backpack.get();
     const bool empty = !backpack || backpack->IsEmpty();
     const bool full = backpack && backpack->IsFull();
-    std::vector<Barrel*> barrels = gm->GetPickableBarrels();
+    std::vector<Barrel*>& barrels = barrels_;
+    gm->GetPickableBarrels(barrels);
 
     if ((barrels.empty() && !empty) || full) {
-        for (Container* tank : gm->GetAttendableContainers()) {
+        gm->GetAttendableContainers(tanks_);
+        for (Container* tank : tanks_) {
             engine::Transform* spot = tank->assistantDestination.get();
             if (!spot || gm->HasAssistantWithSameDestination(a, spot)) continue;
             SetDestination(spot);

@@ -3,6 +3,8 @@
 
 namespace game {
 
+class Barrel;
+class Container;
 class OilAssistant;
 
 // Hauls barrels: to the pile while there is room in the backpack and barrels to take, to the
@@ -13,6 +15,11 @@ public:
 
 protected:
     float HiredSpeed() const override;
+
+private:
+    // Kept between choices for their memory.
+    std::vector<Barrel*> barrels_;
+    std::vector<Container*> tanks_;
 };
 
 }  // namespace game

@@ -69,7 +69,8 @@ void PumpAssistantController::ChooseTarget() {
     }
 
     if (gm->oilAmount > 0) {
-        std::vector<Pump*> pumps = gm->GetOccupiedPumps();
+        std::vector<Pump*>& pumps = pumps_;
+        gm->GetOccupiedPumps(pumps);
         const engine::Vector3 at = transform().position();
         std::sort(pumps.begin(), pumps.end(), [&](const Pump* x, const Pump* y) {
             return engine::Vector3::Distance(x->transform().position(), at) < engine::Vector3::Distance(y->transform().position(), at);

@@ -4,6 +4,7 @@
 namespace game {
 
 class Pistol;
+class Pump;
 class PumpAssistant;
 
 // Takes nozzles to waiting vehicles: the nearest occupied pump whose nozzle hangs free and no
@@ -24,6 +25,7 @@ private:
     void WatchIdleness(const PumpAssistant* a, const Pistol* held);
 
     float idleWhileCarWaits_ = 0.0f;
+    std::vector<Pump*> pumps_;  // kept between choices for its memory
 };
 
 }  // namespace game

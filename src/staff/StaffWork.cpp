@@ -9,7 +9,9 @@
 namespace game {
 
 bool StaffWork::IsCarWaitingUnattended(const GameManager& gm) {
-    for (Pump* p : gm.GetOccupiedPumps()) {
+    static std::vector<Pump*> pumps;  // asked every frame: the list keeps its memory
+    gm.GetOccupiedPumps(pumps);
+    for (Pump* p : pumps) {
         PumpPlayerLocation* pad = p->GetPlayerLocation();
         if (!pad || !p->currentVehicle || !p->IsPistolInPlace() || p->GetAttachedVehicleToPistol()) continue;
         bool approached = false;

@@ -66,7 +66,7 @@ private:
     Component* Attach(std::unique_ptr<Component> c, uint8_t hookMask);
     void RefreshActive();
     void SetScene(Scene* s);
-    template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+    template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
 
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
@@ -89,31 +89,28 @@ T* GameObject::AddComponent() {
 }
 
 template <class T>
-void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
+void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (IsDestroyed() || (!includeInactive && !activeInHierarchy_)) return;
-    for (auto& c : components_) {
-        if (auto* p = dynamic_cast<T*>(c.get()); p && !c->IsDestroyed()) {
-            out.push_back(p);
-            if (firstOnly) return;
-        }
-    }
-    for (Transform* child : transform_->children()) {
-        child->gameObject().CollectInChildren(out, includeInactive, firstOnly);
-        if (firstOnly && !out.empty()) return;
-    }
+    for (auto& c : components_)
+        if (auto* p = dynamic_cast<T*>(c.get()); p && !c->IsDestroyed()) out.push_back(p);
+    for (Transform* child : transform_->children()) child->gameObject().CollectInChildren(out, includeInactive);
 }
 
+// The same walk as CollectInChildren, stopping at the first match without building a list.
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
-    std::vector<T*> out;
-    CollectInChildren(out, includeInactive, true);
-    return out.empty() ? nullptr : out.front();
+    if (IsDestroyed() || (!includeInactive && !activeInHierarchy_)) return nullptr;
+    for (auto& c : components_)
+        if (auto* p = dynamic_cast<T*>(c.get()); p && !c->IsDestroyed()) return p;
+    for (Transform* child : transform_->children())
+        if (T* p = child->gameObject().GetComponentInChildren<T>(includeInactive)) return p;
+    return nullptr;
 }
 
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    CollectInChildren(out, includeInactive, false);
+    CollectInChildren(out, includeInactive);
     return out;
 }
 

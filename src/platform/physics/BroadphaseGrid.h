@@ -10,8 +10,9 @@ namespace engine {
 // Uniform grid over x and z (the game is seen from above), hashed into a table sized to the
 // number of boxes and rebuilt from scratch with a counting sort: linear in the boxes, no
 // per-cell allocations, and the same contents for the same input. Between rebuilds, boxes
-// that move (or join) leave their cells for a short list every query also reads, so a step
-// in which a few things move costs those few, not a rebuild.
+// that move within their cells are updated in place, and those that change cells (or join)
+// leave them for a short list every query also reads, so a step in which a few things move
+// costs those few, not a rebuild.
 //
 // Each bucket keeps copies of its boxes, triggers first, so that walking the pairs of a
 // bucket reads one short run of memory and never looks at two solid boxes together.
@@ -28,6 +29,7 @@ public:
     void Query(const Bounds& query, std::vector<int>& out, bool triggersOnly = false);
     // Box `index` (new, or one from the last Build) is now `box`, or gone when kOut.
     void Move(int index, const Bounds& box, Kind kind);
+    // Boxes that left their cells since the Build (a box moving within its cells does not).
     size_t movedCount() const { return moved_.size(); }
 
     // Calls fn(i, j) once for every two touching boxes of which at least one is a trigger.

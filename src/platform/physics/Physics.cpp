@@ -20,29 +20,36 @@ std::vector<int>& Scratch() {
     return found;
 }
 
-std::vector<Collider*> Overlapping(const WorldShape& query, int layerMask) {
-    std::vector<Collider*> out;
+void Overlapping(const WorldShape& query, int layerMask, std::vector<Collider*>& out) {
+    out.clear();
     PhysicsSystem& sys = PhysicsSystem::Get();
     sys.SyncIfStale();
-    if (sys.entryCount() == 0) return out;
+    if (sys.entryCount() == 0) return;
     std::vector<int>& found = Scratch();
     sys.Candidates(query.Aabb(), found);
     for (int i : found) {
         const PhysicsSystem::Entry& e = sys.entry(i);
         if (InMask(e.layer, layerMask) && shape::Overlaps(e.shape, query)) out.push_back(e.collider);
     }
-    return out;
 }
 
 }  // namespace
 
 std::vector<Collider*> Physics::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, int layerMask) {
+    std::vector<Collider*> out;
+    OverlapBox(out, center, halfExtents, orientation, layerMask);
+    return out;
+}
+
+void Physics::OverlapBox(std::vector<Collider*>& out, Vector3 center, Vector3 halfExtents, Quaternion orientation, int layerMask) {
     const Vector3 half{std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z)};
-    return Overlapping(WorldShape::Box(center, half, orientation), layerMask);
+    Overlapping(WorldShape::Box(center, half, orientation), layerMask, out);
 }
 
 std::vector<Collider*> Physics::OverlapSphere(Vector3 center, float radius, int layerMask) {
-    return Overlapping(WorldShape::Sphere(center, std::fabs(radius)), layerMask);
+    std::vector<Collider*> out;
+    Overlapping(WorldShape::Sphere(center, std::fabs(radius)), layerMask, out);
+    return out;
 }
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask) {

@@ -47,6 +47,9 @@ public:
     static std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents,
                                              Quaternion orientation = Quaternion::identity,
                                              int layerMask = AllLayers);
+    // The same, into `out` (cleared first), for callers that keep a list between queries.
+    static void OverlapBox(std::vector<Collider*>& out, Vector3 center, Vector3 halfExtents,
+                           Quaternion orientation = Quaternion::identity, int layerMask = AllLayers);
     static std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask = AllLayers);
     // Nearest collider (triggers included) or ground hit along the ray within maxDistance.
     // Rays starting inside a collider do not hit it.

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -12,6 +13,7 @@ namespace engine {
 
 class Collider;
 class Rigidbody;
+class Transform;
 
 // The physics service of the running World: tracks enabled colliders and bodies, moves
 // dynamic bodies, finds trigger pairs and delivers their reports, and answers queries.
@@ -91,6 +93,8 @@ private:
     void RebuildGrid();
     void ApplyBodyMoves();
     void IntegrateDynamics();
+    // The body's entries as of the last sync (none when it has no collider now).
+    std::span<const int> EntriesOf(const Rigidbody& rb) const;
     void Integrate(Rigidbody& rb, float dt);
     bool IsSupported(const Rigidbody& rb, float probe);
     void FindPairs();
@@ -114,11 +118,15 @@ private:
     size_t holes_ = 0;
     std::vector<Rigidbody*> bodies_;
     size_t bodyHoles_ = 0;
+    std::vector<Rigidbody*> dynamic_;  // this step's live dynamic bodies, in order
+    uint64_t syncs_ = 0;
 
     // Every usable collider; a solid collider only looks for triggers.
     BroadphaseGrid grid_;
     bool gridStale_ = true;  // a rebuild is due: set by a compaction, which renumbers entries
+    size_t gridMoves_ = 0;   // boxes moved in the grid since the last sync began
     std::vector<int> scratch_;
+    std::vector<const Transform*> seen_;  // moved since the last look, marked after a sync
     std::vector<uint32_t> freed_;  // serials of colliders freed while in pairs
     // Two entries unchanged since the last pair search overlap now as they did then, so a
     // search only looks again around the entries listed in changed_.

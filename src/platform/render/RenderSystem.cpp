@@ -57,8 +57,8 @@ void RenderSystem::UpdateVisibility() {
     };
     const std::vector<Renderer*>& judged = judgeEveryRenderer ? renderers_ : watched_;
     if (judged.empty()) return;
-    std::vector<View> views;
-    views.reserve(cameras_.size());
+    static std::vector<View> views;  // every frame: the list keeps its memory
+    views.clear();
     for (const Camera* c : cameras_) views.push_back({c->frustum(), c});
 
     for (Renderer* r : judged) {
