@@ -58,8 +58,11 @@ void UIArrow::FreeBounds(Vector3& centre, Vector3& bounds) const {
         bool any = false;
         if (piece) AddShownArea(*piece, lo, hi, any);
         if (!any) continue;
-        // The edge it is nearest to is the one it takes.
-        const float gaps[4] = {lo.x, w - hi.x, lo.y, h - hi.y};
+        // It takes the edge it is nearest to; a piece wider than half the screen can only
+        // take the top or the bottom, one taller than half of it only a side.
+        const bool wide = hi.x - lo.x > w * 0.5f, tall = hi.y - lo.y > h * 0.5f;
+        const float far = w + h;
+        const float gaps[4] = {wide ? far : lo.x, wide ? far : w - hi.x, tall ? far : lo.y, tall ? far : h - hi.y};
         const int side = static_cast<int>(std::min_element(gaps, gaps + 4) - gaps);
         if (side == 0) left = std::max(left, hi.x);
         else if (side == 1) right = std::min(right, lo.x);

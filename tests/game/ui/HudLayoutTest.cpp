@@ -75,22 +75,26 @@ TEST_P(HudLayoutTest, TheVictoryWindowIsOnTopOfEveryHudButton) {
 }
 
 TEST_P(HudLayoutTest, TheEdgeArrowRunsAlongTheScreenClearOfTheHud) {
-    GameManager::singleton->Play();
-    world.RunSeconds(4.0f);  // any camera tour is over
-    const engine::Vector3 player = Player::singleton->transform().position();
     auto* arrow = engine::GameObject::Find("UI/HUD/EdgeArrow")->GetComponent<UIArrow>();
     ASSERT_NE(arrow, nullptr);
     const engine::Rect screen(0, 0, GetParam().x, GetParam().y);
-    for (int i = 0; i < 16; ++i) {
-        const float a = static_cast<float>(i) * 6.2831853f / 16.0f;
-        UIArrow::SetTarget(player + engine::Vector3(std::cos(a), 0.0f, std::sin(a)) * 300.0f);
-        world.RunFrames(1);
-        SCOPED_TRACE("direction " + std::to_string(i));
-        ASSERT_TRUE(arrow->IsShown());
-        const engine::Rect at = arrow->GetComponent<engine::RectTransform>()->GetScreenRect();
-        EXPECT_TRUE(screen.Contains(at.min()) && screen.Contains(at.max()));
-        for (engine::Button* b : HudButtons())
-            EXPECT_FALSE(Overlap(at, b->GetComponent<engine::RectTransform>()->GetScreenRect())) << b->gameObject().name();
+    // Before the run the start hint shows along the bottom too.
+    for (const bool started : {false, true}) {
+        SCOPED_TRACE(started ? "in the run" : "before the run");
+        if (started) GameManager::singleton->Play();
+        world.RunSeconds(4.0f);  // any camera tour is over
+        const engine::Vector3 player = Player::singleton->transform().position();
+        for (int i = 0; i < 16; ++i) {
+            const float a = static_cast<float>(i) * 6.2831853f / 16.0f;
+            UIArrow::SetTarget(player + engine::Vector3(std::cos(a), 0.0f, std::sin(a)) * 300.0f);
+            world.RunFrames(1);
+            SCOPED_TRACE("direction " + std::to_string(i));
+            ASSERT_TRUE(arrow->IsShown());
+            const engine::Rect at = arrow->GetComponent<engine::RectTransform>()->GetScreenRect();
+            EXPECT_TRUE(screen.Contains(at.min()) && screen.Contains(at.max()));
+            for (engine::Button* b : HudButtons())
+                EXPECT_FALSE(Overlap(at, b->GetComponent<engine::RectTransform>()->GetScreenRect())) << b->gameObject().name();
+        }
     }
 }
 
@@ -104,6 +108,19 @@ TEST_P(HudLayoutTest, TheGiftButtonAnswersATap) {
     world.RunFrames(2);
     engine::GameObject::Find("UI/HUD/Boosts/Gift")->GetComponent<engine::Button>()->Click();
     EXPECT_EQ(tip->text, "00:03:00后领取礼包");
+}
+
+TEST_P(HudLayoutTest, ATipStaysOnScreenAllTheWayUp) {
+    ASSERT_TRUE(VexorManager::instance);
+    engine::Text* tip = VexorManager::instance->m_tip.get();
+    ASSERT_NE(tip, nullptr);
+    VexorManager::instance->ShowTip("金币不足");
+    const engine::Rect screen(0, 0, GetParam().x, GetParam().y);
+    for (int i = 0; i < 10 && tip->gameObject().activeInHierarchy(); ++i) {
+        const engine::Rect r = tip->GetComponent<engine::RectTransform>()->GetScreenRect();
+        EXPECT_TRUE(screen.Contains(r.center()) && r.max().y <= screen.max().y) << "at " << i / 10.0f << " s";
+        world.RunSeconds(0.1f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, HudLayoutTest, ::testing::Values(engine::Vector2(1280, 720), engine::Vector2(540, 960)),
