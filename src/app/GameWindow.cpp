@@ -175,7 +175,9 @@ int GameWindow::Run(const Options& options) {
         if (options.fixedStep) dt = 1.0f / 60.0f;
         last = frameStart;
         world.Step(dt);
-        if (frames == 0) StartMark("first step");
+        // The first frames are the start too: the level switches in and its shaders are built.
+        constexpr int kTracedFrames = 4;
+        if (frames < kTracedFrames) StartMark("step");
         if (watch) watch->Poll(std::chrono::duration<double>(Clock::now().time_since_epoch()).count());
         const auto logicEnd = Clock::now();
         audio_->Pump(dt);
@@ -188,7 +190,7 @@ int GameWindow::Run(const Options& options) {
         if (!minimised || lastFrame) {
             const auto renderStart = Clock::now();
             ui_->Build();
-            if (firstFrameMs < 0) StartMark("UI built");
+            if (frames <= kTracedFrames) StartMark("UI built");
             std::string drawError;
             if ((!scene_->Render(width_, height_, drawError) || !ui_->Draw(width_, height_, drawError)) && !closing) {
                 // Without its shaders the game cannot show itself; it ends as a closed window would.
@@ -196,7 +198,7 @@ int GameWindow::Run(const Options& options) {
                 code = 1;
                 closing = true;
             }
-            if (firstFrameMs < 0) StartMark("drawn");
+            if (frames <= kTracedFrames) StartMark("drawn");
             render.Add(Ms(Clock::now() - renderStart));
             if (lastFrame && !options.screenshot.empty()) {
                 std::string error;
@@ -215,9 +217,9 @@ int GameWindow::Run(const Options& options) {
                 glFinish();
                 firstFrameMs = SinceProcessStartMs();
                 firstFramePeakKb = PeakKb();
-                StartMark("first frame shown");
                 audio_->Open();
             }
+            if (frames <= kTracedFrames) StartMark("frame shown");
         }
         logic.Add(Ms(logicEnd - frameStart));
         if (lastFrame) break;

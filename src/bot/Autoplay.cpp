@@ -107,35 +107,12 @@ void Autoplay::Steer(const Vector3& goal, float arriveWithin) {
     Vector3 d = target - p->transform().position();
     d.y = 0;
     if (!via && d.magnitude() <= arriveWithin) {
-        fruitlessSidesteps_ = 0;
+        unstick_.Arrived();
         Release();
         return;
     }
-    Vector3 n = d.normalized();
-    Vector3 at = p->transform().position();
-    if (sidestepFrames_ > 0) {
-        --sidestepFrames_;
-        n = (sidestep_ + n * 0.2f).normalized();
-    } else if (Vector3::Distance(at, lastAt_) < 0.01f && p->controller && p->controller->CanMove()) {
-        if (++stuckFrames_ > 20) {
-            stuckFrames_ = 0;
-            sidestepFrames_ = 40;
-            sidestepLeft_ = !sidestepLeft_;
-            sidestep_ = sidestepLeft_ ? Vector3(-n.z, 0, n.x) : Vector3(n.z, 0, -n.x);
-            const float distance = d.magnitude();
-            if (fruitlessSidesteps_ == 0 || distance < nearestDistance_ - 1.0f) {
-                nearestDistance_ = distance;
-                fruitlessSidesteps_ = 1;
-            } else if (++fruitlessSidesteps_ > 3) {
-                const float turn = 2.4f * static_cast<float>(fruitlessSidesteps_);  // about 137 degrees a time
-                sidestep_ = Vector3(n.x * std::cos(turn) - n.z * std::sin(turn), 0, n.x * std::sin(turn) + n.z * std::cos(turn));
-                sidestepFrames_ = std::min(40 * fruitlessSidesteps_, 240);
-            }
-        }
-    } else {
-        stuckFrames_ = 0;
-    }
-    lastAt_ = at;
+    const Vector3 at = p->transform().position();
+    Vector3 n = unstick_.Direction(at, d, p->controller && p->controller->CanMove());
     n = AvoidExits(at, n);
     engine::Joystick::SetScriptedInput(Vector2(n.x, n.z));
 }

@@ -84,16 +84,6 @@ private:
     engine::Ref<Container> target_;
     int victoryFrames_ = 0;
     int windowFrames_ = 0;
-    // Walking into something: a short sidestep, alternating sides.
-    engine::Vector3 lastAt_{0, 0, 0};
-    int stuckFrames_ = 0;
-    int sidestepFrames_ = 0;
-    engine::Vector3 sidestep_{0, 0, 0};
-    bool sidestepLeft_ = false;
-    // Walls a sidestep only slides along (inside the station, say): after sidesteps that got
-    // no nearer, the bot wanders off in ever-turning directions for longer.
-    float nearestDistance_ = 0.0f;
-    int fruitlessSidesteps_ = 0;
     // A stack that refills while the player stands in its sensor pays only on a new entry.
     int stepOffFrames_ = 0;
     engine::Vector3 stepOffTarget_;

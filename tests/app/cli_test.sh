@@ -48,6 +48,12 @@ printf '{"设置": 7}' > "$work/langplay/lang/en.json"
 err=$(timeout 60 "$bin" --headless --frames 5 --lang en --data-dir "$work/lang" --assets "$work/langplay" 2>&1 >/dev/null); rc=$?
 [ "$rc" -eq 0 ] && [ "$err" == "forecourt: lang/en.json: '设置': expected a text, got number" ] \
   || { echo "FAIL broken language table: exit $rc, stderr: $err"; fails=$((fails + 1)); }
+# The content folder's remote configuration is content: broken, the run stops before the save
+# folder is touched.
+cp -r "$(dirname "$0")/../fixtures/play" "$work/rcplay"
+printf '{"jg": ' > "$work/rcplay/remote-config.json"
+expect "broken shipped remote config" 2 "remote-config.json: invalid JSON" --headless --frames 1 --data-dir "$work/rcdata" --assets "$work/rcplay"
+[ ! -e "$work/rcdata" ] || { echo "FAIL broken shipped remote config: the save folder was touched"; fails=$((fails + 1)); }
 printf '{"t":0.1,"touch":"begin","id":0,"x":10,"y":10}\n{"t":0.2,"touch":"end","id":0,"x":10,"y":10}\n' > "$work/good.jsonl"
 expect "input script" 0 "" --headless --frames 30 --data-dir "$work/data" --input "$work/good.jsonl" --cohort "Sound Effects"
 touch "$work/file"

@@ -119,7 +119,8 @@ bool ContentCheck::RunRemembered(const std::string& root, const std::string& sta
         }
     }
     if (!Run(root, errors)) return false;
-    if (stamp.empty()) return true;
+    // A file edited while the check read it may not be the one that passed: remember nothing.
+    if (stamp.empty() || Stamp(root, program) != stamp) return true;
     // Written aside and renamed, so a reader sees a whole stamp or none.
     std::error_code ec;
     fs::create_directories(fs::path(stampFile).parent_path(), ec);

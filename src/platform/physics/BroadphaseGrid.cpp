@@ -10,33 +10,9 @@ constexpr long long kMaxCellsPerBox = 64;
 constexpr long long kMaxCellsPerQuery = 1024;
 }  // namespace
 
-int BroadphaseGrid::Cell(float v) const {
-    float c = v * inv_;
-    // Far-away or broken values share the outermost cells instead of overflowing.
-    if (!(c > -1e6f)) c = -1e6f;
-    if (c > 1e6f) c = 1e6f;
-    // floor, without the library call: exact for these magnitudes.
-    const int i = static_cast<int>(c);
-    return i - (c < static_cast<float>(i) ? 1 : 0);
-}
-
 BroadphaseGrid::Box BroadphaseGrid::BoxOf(const Bounds& b) {
     const Vector3 lo = b.min(), hi = b.max();
     return {{lo.x, lo.y, lo.z}, {hi.x, hi.y, hi.z}};
-}
-
-BroadphaseGrid::CellRange BroadphaseGrid::RangeOf(const Box& b) const {
-    return {Cell(b.lo[0]), Cell(b.lo[2]), Cell(b.hi[0]), Cell(b.hi[2])};
-}
-
-uint32_t BroadphaseGrid::Bucket(int cx, int cz) const {
-    uint32_t h = static_cast<uint32_t>(cx) * 73856093u ^ static_cast<uint32_t>(cz) * 19349663u;
-    return (h ^ (h >> 15)) & mask_;
-}
-
-uint32_t BroadphaseGrid::HomeOf(const Box& a, const Box& b) const {
-    // Both boxes cover this corner's cell, and it is one cell, so one bucket reports them.
-    return Bucket(Cell(std::max(a.lo[0], b.lo[0])), Cell(std::max(a.lo[2], b.lo[2])));
 }
 
 void BroadphaseGrid::Resize(size_t n) {

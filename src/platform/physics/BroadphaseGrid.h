@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -54,11 +55,25 @@ private:
         int index;
     };
     static Box BoxOf(const Bounds& b);
-    CellRange RangeOf(const Box& b) const;
-    int Cell(float v) const;
-    uint32_t Bucket(int cx, int cz) const;
-    // The one bucket that reports a pair: the cell holding the low corner of their overlap.
-    uint32_t HomeOf(const Box& a, const Box& b) const;
+    int Cell(float v) const {
+        float c = v * inv_;
+        // Far-away or broken values share the outermost cells instead of overflowing.
+        if (!(c > -1e6f)) c = -1e6f;
+        if (c > 1e6f) c = 1e6f;
+        // floor, without the library call: exact for these magnitudes.
+        const int i = static_cast<int>(c);
+        return i - (c < static_cast<float>(i) ? 1 : 0);
+    }
+    CellRange RangeOf(const Box& b) const { return {Cell(b.lo[0]), Cell(b.lo[2]), Cell(b.hi[0]), Cell(b.hi[2])}; }
+    uint32_t Bucket(int cx, int cz) const {
+        const uint32_t h = static_cast<uint32_t>(cx) * 73856093u ^ static_cast<uint32_t>(cz) * 19349663u;
+        return (h ^ (h >> 15)) & mask_;
+    }
+    // The one bucket that reports a pair: the cell holding the low corner of their overlap,
+    // which both boxes cover.
+    uint32_t HomeOf(const Box& a, const Box& b) const {
+        return Bucket(Cell(std::max(a.lo[0], b.lo[0])), Cell(std::max(a.lo[2], b.lo[2])));
+    }
     void Consider(int index, const Box& query, bool triggersOnly, std::vector<int>& out);
 
     std::vector<Box> boxes_;

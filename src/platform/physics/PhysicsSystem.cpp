@@ -163,20 +163,17 @@ BroadphaseGrid::Kind GridKind(const PhysicsSystem::Entry& e) {
 void PhysicsSystem::RebuildGrid() {
     const size_t n = entries_.size();
     grid_.Resize(n);
-    for (size_t i = 0; i < n; ++i) {
-        Entry& e = entries_[i];
-        e.inGrid = Usable(e);
-        grid_.Put(i, e.aabb, GridKind(e));
-    }
+    // Every sync leaves each entry's inGrid telling whether it is usable.
+    for (size_t i = 0; i < n; ++i) grid_.Put(i, entries_[i].aabb, GridKind(entries_[i]));
     grid_.Build();
     gridStale_ = false;
 }
 
 void PhysicsSystem::MoveInGrids(size_t i) {
     ++gridMoves_;
-    if (gridStale_) return;
     Entry& e = entries_[i];
     e.inGrid = Usable(e);
+    if (gridStale_) return;
     grid_.Move(static_cast<int>(i), e.aabb, GridKind(e));
     // A long list costs every query; past a share of the whole, one rebuild is cheaper.
     if (grid_.movedCount() > 16 + entries_.size() / 64) gridStale_ = true;
@@ -261,9 +258,11 @@ void PhysicsSystem::PostLateUpdate() {
     PurgeFreed();
     // Colliders destroyed this frame leave their pairs before their memory goes.
     std::vector<const Collider*> gone;
+    // Every collider in the list is in memory (freed ones were purged), so its own flag
+    // answers what its reference would, without the registry.
     for (const Pair& p : active_) {
-        if (!p.a) gone.push_back(p.a.raw());
-        if (!p.b) gone.push_back(p.b.raw());
+        if (p.a.raw()->IsDestroyed()) gone.push_back(p.a.raw());
+        if (p.b.raw()->IsDestroyed()) gone.push_back(p.b.raw());
     }
     for (const Collider* c : gone) EndPairsOf(c, &pending_);
     if (pending_.empty()) return;

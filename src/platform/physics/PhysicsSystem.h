@@ -26,19 +26,20 @@ public:
     static inline uint64_t bodyEpoch = 1;
 
     enum class BodyKind : uint8_t { None, Kinematic, Dynamic };
-    struct Entry {
+    // What the pair search reads of two entries sits in their first two cache lines.
+    struct alignas(64) Entry {
         Collider* collider = nullptr;  // null once unregistered
         Rigidbody* body = nullptr;
-        WorldShape shape;
-        Bounds aabb;
-        Vector3 center, dimensions;  // what the shape was made from
+        uint64_t changedAt = 0;  // changeClock_ when its shape, body or kind last changed
         uint32_t serial = 0;
         int layer = 0;
         bool trigger = false;
         bool derived = false;  // shape made at least once
         bool inGrid = false;   // usable as the grids last heard
-        uint64_t changedAt = 0;  // changeClock_ when its shape, body or kind last changed
         BodyKind bodyKind = BodyKind::None;
+        WorldShape shape;
+        Bounds aabb;
+        Vector3 center, dimensions;  // what the shape was made from
     };
 
     // Lifetime of physics components (not their enabled state).
