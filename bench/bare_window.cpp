@@ -5,24 +5,9 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <string>
 
-namespace {
-
-const auto kStart = std::chrono::steady_clock::now();
-
-long PeakKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-    return -1;
-}
-
-}  // namespace
+#include "app/StartTrace.h"
 
 int main() {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -45,8 +30,7 @@ int main() {
     glClear(GL_COLOR_BUFFER_BIT);
     SDL_GL_SwapWindow(window);
     glFinish();
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kStart).count();
-    std::printf("{\"firstFrameMs\": %.1f, \"peakKb\": %ld}\n", ms, PeakKb());
+    std::printf("{\"firstFrameMs\": %.1f, \"peakKb\": %ld}\n", app::SinceProcessStartMs(), app::PeakKb());
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -164,6 +164,7 @@ int main(int argc, char** argv) {
     const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const int steps = argc > 2 ? std::max(1, std::atoi(argv[2])) : 200;
     bool allSame = true;
+    std::vector<double> teardown;
     std::printf("%8s %12s %12s %14s %14s %8s %6s\n", "boxes", "pairs", "bullet pairs", "ours us/step", "bullet us/step",
                 "ratio", "same");
     for (int n : {500, 2000, 8000}) {
@@ -183,7 +184,12 @@ int main(int argc, char** argv) {
         const double ma = bench::Median(a), mb = bench::Median(b);
         std::printf("%8d %12zu %12zu %14.1f %14.1f %7.2fx %6s\n", n, ours.PairCount(), theirs.pairs, ma, mb, mb / ma,
                     same ? "yes" : "NO");
+        // Freeing every collider while in pairs must stay linear in colliders and pairs.
+        teardown.push_back(bench::MicrosPerCall([&] { ours.world.reset(); }, 1));
     }
+    std::printf("teardown of our world, ms:");
+    for (double us : teardown) std::printf(" %.2f", us / 1000.0);
+    std::printf("\n");
     std::printf("ratio = Bullet time / ours (above 1: ours is faster)\n");
     return allSame ? 0 : 1;
 }

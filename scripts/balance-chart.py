@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
 """Turns the runs of scripts/balance into its report: builds.csv (game time of every build,
-from the start of the run and of its level), levels.csv (time to victory and income by source
-per level) and balance.png (dollars over time per seed above the income by source per level).
+from the start of the run and of its level), levels.csv (time to victory in game and player
+minutes, the longest wait between purchases and income by source per level) and balance.png
+(dollars over time per seed above the income by source per level).
+Player time adds VIDEO_SECONDS for every rewarded video watched: headless a video takes no time,
+a person sits through it while the game stands still.
 Standard library only: the PNG is drawn pixel by pixel and written with zlib."""
 import csv, json, os, struct, sys, zlib
 
-SOURCES = ["fuel", "banks", "quests", "offers", "pile", "other"]
+SOURCES = ["fuel", "banks", "quests", "offers", "gifts", "pile", "other"]
+VIDEO_SECONDS = 30
 
 def read_run(folder, seed):
     with open(os.path.join(folder, f"samples-{seed}.csv")) as f:
@@ -25,12 +29,34 @@ def level_spans(samples):
             spans.append([lv, spans[-1][2] if spans else 0.0, s["second"]])
     return spans
 
-def earned_at(samples, second):
+def sample_at(samples, second):
     best = None
     for s in samples:
         if s["second"] <= second + 1e-6:
             best = s
-    return {k: (best[k] if best else 0.0) for k in SOURCES}
+    return best or {}
+
+def earned_at(samples, second):
+    best = sample_at(samples, second)
+    return {k: best.get(k, 0.0) for k in SOURCES}
+
+def purchase_seconds(samples, timeline, lv, t0, t1):
+    """Game seconds of the level's purchases: its builds (exact) and its upgrades and hires
+    (the sample that first shows them, so within 10 s)."""
+    out = [ev["second"] for ev in timeline if "build" in ev and t0 - 1 <= ev["second"] <= t1 + 11]
+    before = None
+    for s in samples:
+        if not (t0 <= s["second"] <= t1) or int(s["level"]) != lv:
+            continue
+        bought = s.get("upgrades", 0.0) + s.get("hired", 0.0)
+        if before is not None and bought > before:
+            out.append(s["second"])
+        before = bought
+    return sorted(out)
+
+def longest_gap(seconds, t0, t_end):
+    marks = [t0] + [x for x in seconds if t0 <= x <= t_end] + [t_end]
+    return max(b - a for a, b in zip(marks, marks[1:]))
 
 # --- a tiny raster with a 5x7 font ---------------------------------------------------------
 FONT = {
@@ -99,7 +125,7 @@ class Canvas:
 
 SEED_COLOURS = [(38, 70, 83), (231, 111, 81), (42, 157, 143), (233, 196, 106), (120, 80, 160)]
 SOURCE_COLOURS = {"fuel": (231, 111, 81), "banks": (42, 157, 143), "quests": (233, 196, 106),
-                  "offers": (38, 70, 83), "pile": (160, 160, 160), "other": (200, 200, 200)}
+                  "offers": (38, 70, 83), "gifts": (120, 80, 160), "pile": (160, 160, 160), "other": (200, 200, 200)}
 
 def money(v):
     return f"{v / 1e6:.1f}M" if v >= 1e6 else f"{v / 1e3:.0f}K" if v >= 1e4 else f"{v:.0f}"
@@ -149,6 +175,9 @@ def chart(path, runs, levels):
     for gi, lv in enumerate(lv_list):
         gx = left + group * gi
         cv.text(int(gx + group / 2) - 40, bottom2 + 14, f"LEVEL {lv}", scale=2)
+        minutes = [f"{r['minutesToVictory']}" for l, _, r in bars if l == lv and r["minutesToVictory"] != ""]
+        if minutes:
+            cv.text(int(gx + 4), bottom2 + 36, "MIN " + " ".join(minutes), scale=1)
         for si, seed in enumerate(seeds):
             row = next((r for l, s, r in bars if l == lv and s == seed), None)
             if not row:
@@ -160,9 +189,9 @@ def chart(path, runs, levels):
                 cv.rect(x0, y - h, x0 + bw * 0.85, y, SOURCE_COLOURS[src])
                 y -= h
             cv.text(int(x0), int(y) - 18, money(sum(row[s] for s in SOURCES)), scale=1)
-    for i, src in enumerate(SOURCES[:5]):
-        cv.rect(left + 10 + 170 * i, top2 - 12, left + 28 + 170 * i, top2 + 4, SOURCE_COLOURS[src])
-        cv.text(left + 34 + 170 * i, top2 - 12, src, scale=2)
+    for i, src in enumerate(SOURCES[:6]):
+        cv.rect(left + 10 + 150 * i, top2 - 12, left + 28 + 150 * i, top2 + 4, SOURCE_COLOURS[src])
+        cv.text(left + 34 + 150 * i, top2 - 12, src, scale=2)
     cv.save(path)
 
 def main():
@@ -179,9 +208,16 @@ def main():
         for lv, t0, t1 in spans:
             victory = next((ev["second"] for ev in timeline if ev.get("victory") == lv and t0 - 1 <= ev["second"] <= t1 + 11), None)
             a, b = earned_at(samples, t0), earned_at(samples, t1)
+            t_end = victory if victory is not None else t1
+            videos = sample_at(samples, t_end).get("videos", 0.0) - sample_at(samples, t0).get("videos", 0.0)
+            bought = purchase_seconds(samples, timeline, lv, t0, t1)
             row = {"seed": seed, "level": lv, "start": round(t0, 1), "end": round(t1, 1),
                    "victory": round(victory, 1) if victory is not None else "",
-                   "minutesToVictory": round((victory - t0) / 60, 1) if victory is not None else ""}
+                   "minutesToVictory": round((victory - t0) / 60, 1) if victory is not None else "",
+                   "videos": int(videos),
+                   "playerMinutesToVictory": round((victory - t0 + VIDEO_SECONDS * videos) / 60, 1) if victory is not None else "",
+                   "purchases": len(bought),
+                   "longestGap": round(longest_gap(bought, t0, t_end), 1)}
             row.update({s: b[s] - a[s] for s in SOURCES})
             levels.append(row)
         # Builds also get the seconds since the start of their level's stretch.
@@ -194,13 +230,17 @@ def main():
         w.writeheader()
         w.writerows(builds)
     with open(os.path.join(folder, "levels.csv"), "w", newline="") as f:
-        w = csv.DictWriter(f, ["seed", "level", "start", "end", "victory", "minutesToVictory"] + SOURCES)
+        w = csv.DictWriter(f, ["seed", "level", "start", "end", "victory", "minutesToVictory", "videos",
+                               "playerMinutesToVictory", "purchases", "longestGap"] + SOURCES)
         w.writeheader()
         w.writerows(levels)
     chart(os.path.join(folder, "balance.png"), runs, levels)
     for row in levels:
+        total = sum(row[s] for s in SOURCES) or 1.0
         print(f"seed {row['seed']} level {row['level']}: {row['start']}-{row['end']} s, victory after "
-              f"{row['minutesToVictory'] or '-'} min; " + ", ".join(f"{s} {row[s]:.0f}" for s in SOURCES[:4]))
+              f"{row['minutesToVictory'] or '-'} min ({row['playerMinutesToVictory'] or '-'} with videos), "
+              f"{row['purchases']} purchases, longest gap {row['longestGap']:.0f} s; "
+              + ", ".join(f"{s} {100 * row[s] / total:.0f}%" for s in SOURCES[:6]))
 
 if __name__ == "__main__":
     main()

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "persistence/Profile.h"
+#include "platform/sdk/Sdk.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 
@@ -22,7 +23,7 @@ bool BalanceLog::Open(const std::string& path, std::string& error) {
     }
     std::fprintf(file_, "second,level,dollars");
     for (const char* name : game::kIncomeSourceNames) std::fprintf(file_, ",%s", name);
-    std::fprintf(file_, "\n");
+    std::fprintf(file_, ",upgrades,hired,videos\n");
     return true;
 }
 
@@ -34,7 +35,13 @@ void BalanceLog::Sample(double gameSecond) {
         level = std::atoi(scene->name.c_str() + 6);
     std::fprintf(file_, "%.1f,%d,%d", gameSecond, level, game::Profile::instance().dollars);
     for (long long earned : game::Profile::earnedBySource) std::fprintf(file_, ",%lld", earned);
-    std::fprintf(file_, "\n");
+    // Upgrades and hires are purchases too: the report finds the gaps between purchases in them.
+    int upgrades = 0, hired = 0;
+    if (game::LevelCache* cache = level ? game::Profile::instance().levelCache() : nullptr) {
+        upgrades = cache->statistics.totalUpgrades;
+        hired = static_cast<int>(cache->peopleList.size());
+    }
+    std::fprintf(file_, ",%d,%d,%d\n", upgrades, hired, engine::Sdk::session().videosWatched);
 }
 
 }  // namespace app

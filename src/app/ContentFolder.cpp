@@ -24,4 +24,15 @@ std::string ContentFolder::Executable() {
     return ec ? std::string() : self.string();
 }
 
+std::string ContentFolder::ExecutableStamp() {
+    const std::string self = Executable();
+    if (self.empty()) return {};
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(self, ec);
+    if (ec) return {};
+    const auto time = fs::last_write_time(self, ec);
+    if (ec) return {};
+    return self + " " + std::to_string(size) + " " + std::to_string(time.time_since_epoch().count());
+}
+
 }  // namespace app

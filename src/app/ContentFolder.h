@@ -11,6 +11,9 @@ struct ContentFolder {
                             const std::string& builtFrom);
     // This process's binary, or "" when the system will not say.
     static std::string Executable();
+    // Names this build of the binary (path, size, modification time), so what a check found
+    // is not trusted by a rebuilt game; "" when the binary cannot be looked at.
+    static std::string ExecutableStamp();
 };
 
 }  // namespace app

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <optional>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "app/FrameStats.h"
 #include "app/LevelWatch.h"
 #include "app/RunReport.h"
+#include "app/StartTrace.h"
 #include "app/audio/SdlAudio.h"
 #include "app/input/SdlInput.h"
 #include "app/render/GlFont.h"
@@ -39,23 +39,13 @@ constexpr float kMaxFrameSeconds = 0.1f;  // a stall (drag, breakpoint) is not a
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// Near enough to the process start: static objects are made before main runs.
-const Clock::time_point kProcessStart = Clock::now();
-
-long PeakKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-    return -1;
-}
-
 }  // namespace
 
 std::unique_ptr<GameWindow> GameWindow::Open(const std::string& fontPath, std::string& error) {
     std::unique_ptr<GameWindow> w(new GameWindow());
     w->font_ = std::make_unique<GlFont>();
     if (!w->font_->Load(fontPath, error)) return nullptr;
+    StartMark("font loaded");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start the video system: ") + SDL_GetError();
         return nullptr;
@@ -67,7 +57,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const std::string& fontPath, std::s
     // The scene has its own depth and multisampled targets; the window only shows them.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     w->window_ = SDL_CreateWindow("Forecourt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, engine::Screen::width,
-                                  engine::Screen::height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                  engine::Screen::height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!w->window_) {
         error = std::string("cannot open the window: ") + SDL_GetError();
         return nullptr;
@@ -78,9 +68,11 @@ std::unique_ptr<GameWindow> GameWindow::Open(const std::string& fontPath, std::s
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
+    StartMark("GL context");
     w->scene_ = std::make_unique<SceneRenderer>(*w->font_);
     w->ui_ = std::make_unique<UiRenderer>(*w->font_);
     if (!w->scene_->Init(error) || !w->ui_->Init(error)) return nullptr;
+    StartMark("renderers ready");
     w->input_ = std::make_unique<SdlInput>(w->window_);
     // The sound device is opened once the first frame is up: probing it takes a while.
     w->audio_ = std::make_unique<SdlAudio>();
@@ -88,6 +80,22 @@ std::unique_ptr<GameWindow> GameWindow::Open(const std::string& fontPath, std::s
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(w->window_), &dpi, nullptr, nullptr) == 0 && dpi > 0) engine::Screen::dpi = dpi;
     w->SyncScreenSize();
     return w;
+}
+
+void GameWindow::Show() {
+    SDL_ShowWindow(window_);
+    SyncScreenSize();
+    // The bootstrap scene has no camera, so the game's own first frame is black: show that at
+    // once rather than whatever the new window holds while the level is read.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SDL_GL_SwapWindow(window_);
+    glFinish();
+    shownMs_ = SinceProcessStartMs();
+    shownPeakKb_ = PeakKb();
+    StartMark("window shown");
 }
 
 GameWindow::~GameWindow() {
@@ -133,7 +141,7 @@ int GameWindow::Run(const Options& options) {
     CatchEndSignals();
     FrameStats logic, render;
     int64_t frames = 0;
-    double firstFrameMs = -1.0;  // from the process start to the first frame shown
+    double firstFrameMs = -1.0;  // from the process start to the first frame the loop drew
     long firstFramePeakKb = -1;
     bool closing = false;
     int code = 0;
@@ -167,6 +175,9 @@ int GameWindow::Run(const Options& options) {
         if (options.fixedStep) dt = 1.0f / 60.0f;
         last = frameStart;
         world.Step(dt);
+        // The first frames are the start too: the level switches in and its shaders are built.
+        constexpr int kTracedFrames = 4;
+        if (frames < kTracedFrames) StartMark("step");
         if (watch) watch->Poll(std::chrono::duration<double>(Clock::now().time_since_epoch()).count());
         const auto logicEnd = Clock::now();
         audio_->Pump(dt);
@@ -179,8 +190,15 @@ int GameWindow::Run(const Options& options) {
         if (!minimised || lastFrame) {
             const auto renderStart = Clock::now();
             ui_->Build();
-            scene_->Render(width_, height_);
-            ui_->Draw(width_, height_);
+            if (frames <= kTracedFrames) StartMark("UI built");
+            std::string drawError;
+            if ((!scene_->Render(width_, height_, drawError) || !ui_->Draw(width_, height_, drawError)) && !closing) {
+                // Without its shaders the game cannot show itself; it ends as a closed window would.
+                std::fprintf(stderr, "forecourt: cannot draw: %s\n", engine::Quoted(drawError).c_str());
+                code = 1;
+                closing = true;
+            }
+            if (frames <= kTracedFrames) StartMark("drawn");
             render.Add(Ms(Clock::now() - renderStart));
             if (lastFrame && !options.screenshot.empty()) {
                 std::string error;
@@ -197,10 +215,11 @@ int GameWindow::Run(const Options& options) {
             SDL_GL_SwapWindow(window_);
             if (firstFrameMs < 0) {
                 glFinish();
-                firstFrameMs = Ms(Clock::now() - kProcessStart);
+                firstFrameMs = SinceProcessStartMs();
                 firstFramePeakKb = PeakKb();
                 audio_->Open();
             }
+            if (frames <= kTracedFrames) StartMark("frame shown");
         }
         logic.Add(Ms(logicEnd - frameStart));
         if (lastFrame) break;
@@ -225,8 +244,10 @@ int GameWindow::Run(const Options& options) {
         std::printf("%s\n", RunReport(game, frames, gameSeconds, EndSignalled(),
                                       engine::Json::object({{"logic", logic.ToJson()},
                                                             {"render", render.ToJson()},
-                                                            {"firstFrameMs", firstFrameMs},
-                                                            {"firstFramePeakKb", firstFramePeakKb}}))
+                                                            {"firstFrameMs", shownMs_ >= 0 ? shownMs_ : firstFrameMs},
+                                                            {"firstFramePeakKb", shownMs_ >= 0 ? shownPeakKb_ : firstFramePeakKb},
+                                                            {"firstGameFrameMs", firstFrameMs},
+                                                            {"firstGameFramePeakKb", firstFramePeakKb}}))
                                 .dump(2)
                                 .c_str());
     return code;

@@ -19,8 +19,10 @@ class SdlAudio;
 // game quits or the frame bound is reached.
 class GameWindow {
 public:
-    // Null with a one-line message when the window or the GL context cannot be made.
+    // Null with a one-line message when the window or the GL context cannot be made. The
+    // window is made hidden; Show puts it on screen, black, as the game's first frame is.
     static std::unique_ptr<GameWindow> Open(const std::string& fontPath, std::string& error);
+    void Show();
     ~GameWindow();
 
     // Returns the exit code.
@@ -41,6 +43,8 @@ private:
     std::unique_ptr<SdlAudio> audio_;
     int width_ = 1, height_ = 1;
     int swapInterval_ = -1;
+    double shownMs_ = -1.0;  // from the process start to the black frame Show presented
+    long shownPeakKb_ = -1;
 };
 
 }  // namespace app

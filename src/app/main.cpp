@@ -2,6 +2,7 @@
 // game on a virtual clock for tests, balancing and machines without a screen.
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "app/GameWindow.h"
 #include "app/HeadlessRunner.h"
 #include "app/RunReport.h"
+#include "app/StartTrace.h"
 #include "platform/content/ComponentReference.h"
 #include "platform/content/ContentCheck.h"
 #include "bot/Autoplay.h"
@@ -78,14 +80,21 @@ int main(int argc, char** argv) {
     const std::string assets = app::ContentFolder::Find(options.assetsDir, app::ContentFolder::Executable(),
                                                         FORECOURT_INSTALLED_ASSETS, FORECOURT_ASSETS_DIR);
     options.assetsDir = assets;
+    app::StartMark("main");
     {
-        // The whole folder is checked before anything of it runs; every problem is listed.
+        // The whole folder is checked before anything of it runs; every problem is listed. A
+        // folder that passed before, byte for byte and with this same binary, is not checked again.
         std::vector<std::string> problems;
-        if (!engine::ContentCheck::Run(assets, problems)) {
+        const std::string program = app::ContentFolder::ExecutableStamp();
+        const std::string cacheDir = engine::DataDir::CacheDir();
+        const std::string stampFile = program.empty() || cacheDir.empty() ? std::string() : cacheDir + "/content-check";
+        if (!engine::ContentCheck::RunRemembered(assets, stampFile, program, problems)) {
             for (const std::string& p : problems) std::fprintf(stderr, "%s\n", engine::Quoted(p).c_str());
             return 2;
         }
     }
+    app::StartMark("content checked");
+    if (!sdk.LoadShippedRemoteConfig(assets, error)) return Fail(error, 2);
     if (const char* autosave = std::getenv("FORECOURT_AUTOSAVE_SECONDS"); autosave && *autosave) {
         // For tests that kill the game and must not wait a minute between saves.
         char* end = nullptr;
@@ -117,21 +126,40 @@ int main(int argc, char** argv) {
     app::BalanceLog balance;
     if (!options.balancePath.empty() && !balance.Open(options.balancePath, error)) return Fail(error, 2);
 
-    // The save folder is settled before a window opens: a game that cannot keep its progress
-    // does not start.
-    std::string dataDir = engine::DataDir::Resolve(options.dataDir);
-    if (!engine::DataDir::Ensure(dataDir, error)) return Fail(error, 1);
-    auto folderLock = engine::DataDirLock::Acquire(dataDir, error);
-    if (!folderLock) return Fail(error, 1);
-    const std::string storePath = dataDir + "/prefs.sqlite3";
-    auto prefs = engine::SqlitePrefsBackend::Open(storePath, error);
-    if (!prefs) return Fail(error, 1);
-    engine::PlayerPrefs::SetBackend(std::move(prefs));
+    // The save folder is settled before a window shows: a game that cannot keep its progress
+    // does not start. Opening the store (it syncs to disk) overlaps the start of the GL
+    // driver; the window stays hidden until the store is there.
+    struct Store {
+        std::string dataDir, path, error;
+        std::unique_ptr<engine::DataDirLock> lock;
+        std::unique_ptr<engine::SqlitePrefsBackend> prefs;
+    };
+    auto openStore = [dataDirFlag = options.dataDir] {
+        Store s;
+        s.dataDir = engine::DataDir::Resolve(dataDirFlag);
+        if (!engine::DataDir::Ensure(s.dataDir, s.error)) return s;
+        s.lock = engine::DataDirLock::Acquire(s.dataDir, s.error);
+        if (!s.lock) return s;
+        s.path = s.dataDir + "/prefs.sqlite3";
+        s.prefs = engine::SqlitePrefsBackend::Open(s.path, s.error);
+        return s;
+    };
+    std::future<Store> storeOpening = std::async(options.headless ? std::launch::deferred : std::launch::async, openStore);
     std::unique_ptr<app::GameWindow> window;
+    std::string windowError;
+    if (!options.headless) window = app::GameWindow::Open(fontPath, windowError);
+    Store store = storeOpening.get();
+    if (!store.prefs) return Fail(store.error, 1);
+    const std::string& dataDir = store.dataDir;
+    const std::string& storePath = store.path;
+    auto folderLock = std::move(store.lock);
+    engine::PlayerPrefs::SetBackend(std::move(store.prefs));
+    app::StartMark("store open");
     if (!options.headless) {
-        window = app::GameWindow::Open(fontPath, error);
-        if (!window) return Fail(error, 1);
+        if (!window) return Fail(windowError, 1);
+        window->Show();
     }
+    app::StartMark("window open");
 
     engine::Application::persistentDataPath = dataDir;
     engine::Application::isHeadless = options.headless;
@@ -159,7 +187,9 @@ int main(int argc, char** argv) {
                                                      : engine::UiLanguage::Choose(options.lang, error);
         if (!languageOk) Fail(error, 0);
         std::vector<std::string> errors;
+        app::StartMark("SDK and language");
         if (!engine::SceneManager::LoadSceneImmediate("Main", &errors)) return 2;
+        app::StartMark("Main loaded");
         code = window ? window->Run(options) : app::RunHeadless(options, balance.IsOpen() ? &balance : nullptr);
     }
     // The quit hooks saved last; if that failed, the progress of this run is not stored.

@@ -10,6 +10,7 @@
 #include "construction/BaseBuildArea.h"
 #include "core/GameManager.h"
 #include "core/Level.h"
+#include "core/MoveLevelArea.h"
 #include "economy/BankPickupSensor.h"
 #include "economy/MoneyPile.h"
 #include "fuel/Pistol.h"
@@ -106,36 +107,41 @@ void Autoplay::Steer(const Vector3& goal, float arriveWithin) {
     Vector3 d = target - p->transform().position();
     d.y = 0;
     if (!via && d.magnitude() <= arriveWithin) {
-        fruitlessSidesteps_ = 0;
+        unstick_.Arrived();
         Release();
         return;
     }
-    Vector3 n = d.normalized();
-    Vector3 at = p->transform().position();
-    if (sidestepFrames_ > 0) {
-        --sidestepFrames_;
-        n = (sidestep_ + n * 0.2f).normalized();
-    } else if (Vector3::Distance(at, lastAt_) < 0.01f && p->controller && p->controller->CanMove()) {
-        if (++stuckFrames_ > 20) {
-            stuckFrames_ = 0;
-            sidestepFrames_ = 40;
-            sidestepLeft_ = !sidestepLeft_;
-            sidestep_ = sidestepLeft_ ? Vector3(-n.z, 0, n.x) : Vector3(n.z, 0, -n.x);
-            const float distance = d.magnitude();
-            if (fruitlessSidesteps_ == 0 || distance < nearestDistance_ - 1.0f) {
-                nearestDistance_ = distance;
-                fruitlessSidesteps_ = 1;
-            } else if (++fruitlessSidesteps_ > 3) {
-                const float turn = 2.4f * static_cast<float>(fruitlessSidesteps_);  // about 137 degrees a time
-                sidestep_ = Vector3(n.x * std::cos(turn) - n.z * std::sin(turn), 0, n.x * std::sin(turn) + n.z * std::cos(turn));
-                sidestepFrames_ = std::min(40 * fruitlessSidesteps_, 240);
-            }
-        }
-    } else {
-        stuckFrames_ = 0;
-    }
-    lastAt_ = at;
+    const Vector3 at = p->transform().position();
+    Vector3 n = unstick_.Direction(at, d, p->controller && p->controller->CanMove());
+    n = AvoidExits(at, n);
     engine::Joystick::SetScriptedInput(Vector2(n.x, n.z));
+}
+
+// An exit to another level is a door, not floor: a detour or a sidestep over one would take the
+// bot out of the level it is playing.
+Vector3 Autoplay::AvoidExits(const Vector3& at, const Vector3& n) {
+    world_->FindObjectsOfType(exits_);
+    exitAreas_.clear();
+    for (MoveLevelArea* exit : exits_)
+        if (engine::Collider* c = exit->GetComponent<engine::Collider>(); c && c->enabled()) exitAreas_.push_back(c->bounds());
+    return AvoidAreas(at, n, exitAreas_);
+}
+
+Vector3 Autoplay::AvoidAreas(const Vector3& at, const Vector3& n, const std::vector<engine::Bounds>& areas) {
+    for (const engine::Bounds& trigger : areas) {
+        engine::Bounds touching = trigger;
+        touching.Expand(Vector3(0.8f, 0, 0.8f));  // the player's width: inside it the trigger has fired
+        engine::Bounds near = touching;
+        near.Expand(Vector3(1.2f, 0, 1.2f));
+        const Vector3 ahead(at.x + n.x, near.center.y, at.z + n.z);
+        const Vector3 here(at.x, near.center.y, at.z);
+        if (!near.Contains(ahead) || touching.Contains(here)) continue;
+        // Along the edge, on the side away from the middle.
+        Vector3 along(-n.z, 0, n.x);
+        if (Vector3::Dot(along, at - near.center) < 0) along = along * -1.0f;
+        return along;
+    }
+    return n;
 }
 
 void Autoplay::PreUpdate() {
@@ -270,7 +276,9 @@ void Autoplay::StepOnto(const Vector3& padAt) {
         Steer(padAt + Vector3(0, 0, 2.5f), 0.1f);
         return;
     }
-    if (Vector3::Distance(p->transform().position(), padAt) < 0.3f && ++onPadFrames_ > 30) {
+    // Anywhere inside the pad counts: a pump built under the bot hands it the nozzle where it
+    // stands, and short of the middle it would keep edging in for ever.
+    if (Vector3::Distance(p->transform().position(), padAt) < 0.6f && ++onPadFrames_ > 30) {
         onPadFrames_ = 0;
         padStepOffFrames_ = 50;
     }

@@ -8,6 +8,7 @@
 #include "bot/UpgradeShopping.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/math/Bounds.h"
 #include "platform/math/Vector3.h"
 
 namespace game {
@@ -20,6 +21,7 @@ class Container;
 class GameManager;
 class MoneyPile;
 class Pump;
+class MoveLevelArea;
 
 // Plays the game the way a person does: a tap to start, then joystick deflections toward the
 // next goal. It never moves objects itself.
@@ -35,10 +37,17 @@ public:
     // What the bot is doing, for reports and tests.
     const std::string& goal() const { return goal_; }
 
+    // The joystick direction `direction` (flat, unit) from `at`, turned along the edge of any
+    // of `areas` (trigger boxes that must not be walked into) it is about to enter.
+    static engine::Vector3 AvoidAreas(const engine::Vector3& at, const engine::Vector3& direction,
+                                      const std::vector<engine::Bounds>& areas);
+
 private:
     void Steer(const engine::Vector3& goal, float arriveWithin);
     // Where to head for now on the way to `target`: a lane crossing first, when there is one.
     engine::Vector3 Route(const engine::Vector3& target) const;
+    // AvoidAreas over the level's exits to other levels.
+    engine::Vector3 AvoidExits(const engine::Vector3& at, const engine::Vector3& direction);
     void Release();
     void Tap();
     bool ServeVehicles(GameManager& gm);
@@ -75,22 +84,14 @@ private:
     engine::Ref<Container> target_;
     int victoryFrames_ = 0;
     int windowFrames_ = 0;
-    // Walking into something: a short sidestep, alternating sides.
-    engine::Vector3 lastAt_{0, 0, 0};
-    int stuckFrames_ = 0;
-    int sidestepFrames_ = 0;
-    engine::Vector3 sidestep_{0, 0, 0};
-    bool sidestepLeft_ = false;
-    // Walls a sidestep only slides along (inside the station, say): after sidesteps that got
-    // no nearer, the bot wanders off in ever-turning directions for longer.
-    float nearestDistance_ = 0.0f;
-    int fruitlessSidesteps_ = 0;
     // A stack that refills while the player stands in its sensor pays only on a new entry.
     int stepOffFrames_ = 0;
     engine::Vector3 stepOffTarget_;
     // Lists the bot fills every frame, kept so that looking around allocates nothing.
     std::vector<MoneyPile*> piles_;
     std::vector<BaseBuildArea*> spots_;
+    std::vector<MoveLevelArea*> exits_;
+    std::vector<engine::Bounds> exitAreas_;
     std::vector<BankPickupSensor*> sensors_;
     mutable std::vector<BaseVehicle*> vehicles_;
     mutable std::vector<float> cars_;

@@ -1,5 +1,8 @@
 #include "bot/Unstick.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace game {
 
 using engine::Vector3;
@@ -51,6 +54,34 @@ Vector3 Unstick::Adjust(const Vector3& at, const Vector3& target, const Vector3&
         return back_;
     }
     return target;
+}
+
+Vector3 Unstick::Direction(const Vector3& at, const Vector3& toward, bool canMove) {
+    Vector3 n = toward.normalized();
+    if (sidestepFrames_ > 0) {
+        --sidestepFrames_;
+        n = (sidestep_ + n * 0.2f).normalized();
+    } else if (Vector3::Distance(at, lastAt_) < 0.01f && canMove) {
+        if (++stuckFrames_ > 20) {
+            stuckFrames_ = 0;
+            sidestepFrames_ = 40;
+            sidestepLeft_ = !sidestepLeft_;
+            sidestep_ = sidestepLeft_ ? Vector3(-n.z, 0, n.x) : Vector3(n.z, 0, -n.x);
+            const float distance = toward.magnitude();
+            if (fruitlessSidesteps_ == 0 || distance < nearestDistance_ - 1.0f) {
+                nearestDistance_ = distance;
+                fruitlessSidesteps_ = 1;
+            } else if (++fruitlessSidesteps_ > 3) {
+                const float turn = 2.4f * static_cast<float>(fruitlessSidesteps_);  // about 137 degrees a time
+                sidestep_ = Vector3(n.x * std::cos(turn) - n.z * std::sin(turn), 0, n.x * std::sin(turn) + n.z * std::cos(turn));
+                sidestepFrames_ = std::min(40 * fruitlessSidesteps_, 240);
+            }
+        }
+    } else {
+        stuckFrames_ = 0;
+    }
+    lastAt_ = at;
+    return n;
 }
 
 }  // namespace game

@@ -5,14 +5,24 @@
 
 namespace game {
 
-// Gets the bot out of places its straight lines lead into and not out of (a building entered
-// by its door, a corner between walls): when the way to a target has not shortened for a
-// while, it walks back along its own trail and then by an open point before trying again.
+// Gets the bot past what its straight lines lead into, by one ladder of remedies:
+// - walking into something (a car, a pump's corner), it sidesteps, one side, then the other;
+// - when sidesteps bring it no nearer (walls a sidestep only slides along, inside the station
+//   say), it walks off in ever-turning directions for longer each time;
+// - when the way to the target has not shortened for a while all the same (a building entered
+//   by its door, a corner between walls), it walks back along its own trail and then by an
+//   open point before trying again.
 class Unstick {
 public:
     // Where to head for this frame on the way to `target`; `open` is a point known to be
     // clear (the level's player spawn).
     engine::Vector3 Adjust(const engine::Vector3& at, const engine::Vector3& target, const engine::Vector3& open);
+    // The joystick direction for heading along `toward` (flat, from the player to where
+    // Adjust and the route lead, longer than the arrival distance), turned while a sidestep
+    // runs. `canMove` is false while the player is held (a tour, a window).
+    engine::Vector3 Direction(const engine::Vector3& at, const engine::Vector3& toward, bool canMove);
+    // The bot got where it was going: sidesteps so far are no longer fruitless.
+    void Arrived() { fruitlessSidesteps_ = 0; }
 
     static constexpr int PatienceFrames = 180;  // no progress for this long means stuck
     static constexpr int BackFrames = 90;
@@ -28,6 +38,14 @@ private:
     bool rebase_ = false;
     engine::Vector3 back_{0, 0, 0};
     std::deque<engine::Vector3> trail_;  // a point every half second, newest last
+    // Sidesteps.
+    engine::Vector3 lastAt_{0, 0, 0};
+    int stuckFrames_ = 0;
+    int sidestepFrames_ = 0;
+    engine::Vector3 sidestep_{0, 0, 0};
+    bool sidestepLeft_ = false;
+    float nearestDistance_ = 0.0f;
+    int fruitlessSidesteps_ = 0;
 };
 
 }  // namespace game

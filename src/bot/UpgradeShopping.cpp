@@ -68,11 +68,12 @@ bool UpgradeShopping::PaysOff(EUpgradeType type, const ShopSituation& s) {
 const std::vector<engine::Ref<UISlotUpgrade>>& UpgradeShopping::SlotsOf(const UIPanelWindow& window) {
     auto it = std::find_if(slots_.begin(), slots_.end(), [&](const Slots& s) { return s.window == &window; });
     if (it == slots_.end()) it = slots_.insert(slots_.end(), Slots{&window, 0, {}});
-    if (it->hierarchyAt != engine::World::hierarchyChanges) {
+    const uint64_t stamp = window.transform().subtreeStamp();
+    if (it->stamp != stamp) {
         it->slots.clear();
         window.gameObject().GetComponentsInChildren(found_, true);
         for (UISlotUpgrade* s : found_) it->slots.emplace_back(s);
-        it->hierarchyAt = engine::World::hierarchyChanges;
+        it->stamp = stamp;
     }
     return it->slots;
 }

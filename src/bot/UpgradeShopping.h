@@ -114,7 +114,7 @@ private:
     };
     struct Slots {
         const UIPanelWindow* window;
-        uint64_t hierarchyAt;
+        uint64_t stamp;  // the window's subtreeStamp when the slots were listed
         std::vector<engine::Ref<UISlotUpgrade>> slots;
     };
     std::vector<Shop> shops_;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/core/FloatText.h"
 #include "platform/core/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
@@ -14,11 +15,7 @@ using engine::Vector3;
 
 namespace {
 // The platform's default short float text: up to seven significant digits, no trailing zeros.
-std::string ShortFloat(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v));
-    return buf;
-}
+std::string ShortFloat(float v) { return engine::FormatFloat("%.7g", v); }
 }  // namespace
 
 std::string Utils::AbbreviateNumber(float number) {

@@ -11,6 +11,7 @@
 #include "fuel/PumpVehicleLocation.h"
 #include "persistence/Profile.h"
 #include "player/Player.h"
+#include "platform/core/FloatText.h"
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"
 #include "platform/reflect/TypeRegistry.h"
@@ -174,8 +175,7 @@ void Pump::LateUpdate() {
         if (engine::Camera* cam = engine::Camera::main())
             emptyIndicator->transform().SetForward(cam->transform().forward());
     }
-    char text[48];
-    std::snprintf(text, sizeof text, "$%.2f", static_cast<double>(dollars));
+    const std::string& text = engine::FormatFloat("$%.2f", dollars);
     for (const auto& label : amounts) {
         if (!label) continue;
         label->SetEnabled(!empty);

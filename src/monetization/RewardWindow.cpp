@@ -44,7 +44,7 @@ void RewardWindow::TakeByVideo(int times, void (*after)()) {
     facade->OnShowAd(VideoPosition(), [self, times, after] {
         RewardWindow* w = self.get();
         if (!w || !w->IsShown()) return;
-        Profile::instance().AddDollars(w->getMoney * times, EIncomeSource::Offer);
+        Profile::instance().AddDollars(w->getMoney * times, w->IncomeSource());
         w->Hide();
         if (after) after();
     });

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "persistence/Profile.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
@@ -31,6 +32,8 @@ public:
 protected:
     virtual const char* VideoPosition() const = 0;
     virtual int DrawAmount(int sceneId) const = 0;
+    // Where the cash counts in the balance report.
+    virtual EIncomeSource IncomeSource() const { return EIncomeSource::Offer; }
     void Hide();
     // Hides the strip, plays this window's video and, once watched, pays `times` the amount,
     // closes and runs `after`. A video not watched leaves the window open.

@@ -24,6 +24,7 @@ public:
 protected:
     const char* VideoPosition() const override;
     int DrawAmount(int sceneId) const override { return GetRandMoneyByScene(sceneId); }
+    EIncomeSource IncomeSource() const override { return EIncomeSource::Gift; }
 
 private:
     static void ReportToHud();

@@ -11,6 +11,7 @@
 #include "player/EntityBackpack.h"
 #include "player/Player.h"
 #include "persistence/Profile.h"
+#include "platform/core/FloatText.h"
 #include "platform/core/Time.h"
 #include "platform/reflect/Instantiate.h"
 #include "platform/reflect/TypeRegistry.h"
@@ -85,9 +86,7 @@ void Container::Save() {
     Profile& p = Profile::instance();
     LevelCache* cache = p.levelCache();
     if (!p.canSaveToCache || !cache || uniqueId.empty()) return;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(amount));
-    cache->GetOrSet(uniqueId).Add("amount", buf);
+    cache->GetOrSet(uniqueId).Add("amount", engine::FormatFloat("%.9g", amount));
 }
 
 void Container::AddOil(int n, bool isFilledByAssistant) {

@@ -12,9 +12,9 @@
 namespace game {
 
 // Where credited dollars come from, as the balance report tells them apart.
-enum class EIncomeSource { Fuel, Bank, Quest, Offer, Pile, Other };
-inline constexpr int kIncomeSourceCount = 6;
-inline constexpr const char* kIncomeSourceNames[kIncomeSourceCount] = {"fuel", "banks", "quests", "offers", "pile", "other"};
+enum class EIncomeSource { Fuel, Bank, Quest, Offer, Gift, Pile, Other };
+inline constexpr int kIncomeSourceCount = 7;
+inline constexpr const char* kIncomeSourceNames[kIncomeSourceCount] = {"fuel", "banks", "quests", "offers", "gifts", "pile", "other"};
 
 struct ProfileSettings {
     bool isMusicEnabled = true;

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/core/FloatText.h"
+
 namespace game {
 
 void SaveObject::Add(std::string_view name, std::string_view value) {
@@ -26,12 +28,17 @@ SaveEntity* SaveObject::Get(std::string_view name) {
 }
 
 std::string SaveObject::FloatText(float v) {
+    static const char kind = 0;
+    bool fresh = false;
+    engine::FloatTextSlot& slot = engine::FloatTextSlotFor(&kind, v, fresh);
+    if (!fresh) return slot.text;
     char buf[32];
     for (int precision = 1; precision <= 9; ++precision) {
         std::snprintf(buf, sizeof buf, "%.*g", precision, static_cast<double>(v));
         if (std::strtof(buf, nullptr) == v) break;
     }
-    return buf;
+    slot.text = buf;
+    return slot.text;
 }
 
 }  // namespace game

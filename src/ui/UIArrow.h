@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Vector3.h"
@@ -20,6 +22,11 @@ public:
     engine::Vector3 target;
     // The world marker (an Arrow) set over the target while there is one.
     engine::Ref<engine::GameObject> marker;
+    // HUD pieces the arrow stays clear of: each one that shows moves in the screen edge it
+    // sits against, so the arrow runs along the free middle instead of over a button.
+    std::vector<engine::Ref<engine::GameObject>> keepClear;
+    // Pixels along the bottom edge that the banner takes.
+    float reservedBottom = 0.0f;
 
     void Awake() override;
     void Start() override;
@@ -30,6 +37,13 @@ public:
     void LoadTarget();
     // Whether the arrow is drawn this frame.
     bool IsShown() const { return image && image->enabled(); }
+
+private:
+    // The rectangle the arrow's centre runs along: the reduced screen rectangle, pulled in
+    // from the HUD pieces that show.
+    void FreeBounds(engine::Vector3& centre, engine::Vector3& bounds) const;
+    void FitScreen();
+    int fittedWidth_ = 0, fittedHeight_ = 0;
 };
 
 }  // namespace game

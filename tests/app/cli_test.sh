@@ -35,7 +35,7 @@ expect "balance needs headless" 2 "--balance needs --headless" --balance "$work/
 expect "unwritable balance file" 2 "cannot write the balance file" --headless --frames 1 --data-dir "$work/nodata" --balance "$work/nowhere/b.csv"
 [ ! -e "$work/nodata" ] || { echo "FAIL unwritable balance file: the save folder was touched"; fails=$((fails + 1)); }
 expect "balance run" 0 "" --headless --frames 1300 --data-dir "$work/data" --balance "$work/b.csv"
-[ "$(head -1 "$work/b.csv")" = "second,level,dollars,fuel,banks,quests,offers,pile,other" ] && [ "$(wc -l < "$work/b.csv")" -eq 4 ] \
+[ "$(head -1 "$work/b.csv")" = "second,level,dollars,fuel,banks,quests,offers,gifts,pile,other,upgrades,hired,videos" ] && [ "$(wc -l < "$work/b.csv")" -eq 4 ] \
   || { echo "FAIL balance run: $(cat "$work/b.csv")"; fails=$((fails + 1)); }
 expect "bad quality" 2 "--quality takes a preset from 0 to 5" --headless --quality 9
 expect "missing sdk value" 2 "--channel needs a value" --headless --channel
@@ -48,6 +48,12 @@ printf '{"设置": 7}' > "$work/langplay/lang/en.json"
 err=$(timeout 60 "$bin" --headless --frames 5 --lang en --data-dir "$work/lang" --assets "$work/langplay" 2>&1 >/dev/null); rc=$?
 [ "$rc" -eq 0 ] && [ "$err" == "forecourt: lang/en.json: '设置': expected a text, got number" ] \
   || { echo "FAIL broken language table: exit $rc, stderr: $err"; fails=$((fails + 1)); }
+# The content folder's remote configuration is content: broken, the run stops before the save
+# folder is touched.
+cp -r "$(dirname "$0")/../fixtures/play" "$work/rcplay"
+printf '{"jg": ' > "$work/rcplay/remote-config.json"
+expect "broken shipped remote config" 2 "remote-config.json: invalid JSON" --headless --frames 1 --data-dir "$work/rcdata" --assets "$work/rcplay"
+[ ! -e "$work/rcdata" ] || { echo "FAIL broken shipped remote config: the save folder was touched"; fails=$((fails + 1)); }
 printf '{"t":0.1,"touch":"begin","id":0,"x":10,"y":10}\n{"t":0.2,"touch":"end","id":0,"x":10,"y":10}\n' > "$work/good.jsonl"
 expect "input script" 0 "" --headless --frames 30 --data-dir "$work/data" --input "$work/good.jsonl" --cohort "Sound Effects"
 touch "$work/file"

@@ -11,6 +11,7 @@
 #include "core/Level.h"
 #include "fuel/Pistol.h"
 #include "fuel/Pump.h"
+#include "monetization/GetMoney.h"
 #include "oil/Container.h"
 #include "persistence/Profile.h"
 #include "player/Player.h"
@@ -69,6 +70,23 @@ TEST_F(Level1Test, EachBotFillUpPaysAndDrawsExactlyItsArithmetic) {
     EXPECT_NEAR(tankAfter[1], fullTank - 2 * oilPerFillUp, 1e-3f);
     EXPECT_EQ(earnedAfter[1] - earnedAfter[0], billsPerFillUp);
     EXPECT_GE(earnedAfter[0], 100 + billsPerFillUp) << "the money pile and the first payment";
+}
+
+// The game ships a remote configuration that spaces the cash offers two minutes apart (the
+// built-in 40 s would pay a level's worth of builds in offers).
+TEST_F(Level1Test, TheShippedRemoteConfigurationSpacesTheCashOffersTwoMinutesApart) {
+    Autoplay bot;
+    world.RunFrames(5);
+    ASSERT_EQ(engine::SceneManager::GetActiveScene()->name, "Level 1");
+    float firstOffer = -1.0f;
+    const float start = engine::Time::time;
+    while (firstOffer < 0.0f && engine::Time::time - start < 130.0f) {
+        world.Step(1 / 60.0f);
+        if (GetMoney::singleton && GetMoney::singleton->IsShown()) firstOffer = engine::Time::time - start;
+    }
+    ASSERT_TRUE(GetMoney::singleton);
+    EXPECT_EQ(GetMoney::singleton->interval, 120.0f);
+    EXPECT_NEAR(firstOffer, 122.0f, 0.5f) << "two seconds after the level starts, then the configured interval";
 }
 
 TEST_F(Level1Test, OnceTheTankRunsDryTheBotHaulsBarrelsAndServesAgain) {

@@ -62,7 +62,7 @@ TEST_F(Level2Test, ThreeCablesOpenTheFirstChargerOfAnElectricStation) {
     ASSERT_TRUE(first);
     EXPECT_FALSE(first->gameObject().activeSelf()) << "no charger before the cables";
     EXPECT_EQ(first->cost, 500);
-    EXPECT_EQ(Spot("Service Hall")->cost, 30000);
+    EXPECT_EQ(Spot("Service Hall")->cost, 25000);
 
     PlugTargetArea* sockets = GameObject::Find("Cables/Junction")->GetComponent<PlugTargetArea>();
     for (int i = 0; i < 3; ++i) {

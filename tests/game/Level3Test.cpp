@@ -38,7 +38,7 @@ protected:
 };
 
 const char* const spotOrder[] = {"Pump 1", "Pump 2", "Tank 2", "Pad Pump 1", "Kiosk",
-                                 "Pad Pump 2", "Lemonade Stand", "Tank 3", "Hangar"};
+                                 "Pad Pump 2", "Lemonade Stand", "Tank 3", "Pump 3", "Hangar"};
 
 TEST_F(Level3Test, TheChainEndsAtTheHangarWhoseWinStartsAFreshGameAtLevelOne) {
     StartAtLevel3(0);
@@ -57,6 +57,8 @@ TEST_F(Level3Test, TheChainEndsAtTheHangarWhoseWinStartsAFreshGameAtLevelOne) {
     ASSERT_EQ(gm->helipadSectors.size(), 1u);
     EXPECT_EQ(gm->GetAvailableHelipadSectorsWithPumps().size(), 1u);
     EXPECT_EQ(Spot("Hangar")->cost, 100000);
+    for (const char* pump : {"Lanes/Runway/Pump 1", "Lanes/Runway/Pump 2", "Lanes/Runway/Pump 3"})
+        EXPECT_TRUE(engine::GameObject::Find(pump)->activeInHierarchy()) << pump;
 
     Profile& won = Profile::instance();
     EXPECT_TRUE(gm->IsVictory());

@@ -24,6 +24,10 @@ protected:
         engine::Sdk::Reset();
         Profile::earnedThisRun = 0;
         std::string error;
+        // The remote values the game ships, as the runner serves them.
+        engine::SdkConfig sdk;
+        ASSERT_TRUE(sdk.LoadShippedRemoteConfig(FORECOURT_ASSETS_DIR, error)) << error;
+        ASSERT_TRUE(engine::Sdk::Configure(sdk, error)) << error;
         ASSERT_TRUE(engine::SceneManager::SetContentRoot(FORECOURT_ASSETS_DIR, error)) << error;
         engine::PlayerPrefs::SetBackend(std::make_unique<engine::MemoryPrefsBackend>());
         ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate("Main"));

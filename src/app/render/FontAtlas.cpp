@@ -1,7 +1,11 @@
 #include "app/render/FontAtlas.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
-#include <iterator>
 
 #include <stb/stb_rect_pack.h>
 #include <stb/stb_truetype.h>
@@ -12,9 +16,28 @@
 
 namespace app {
 
+// The font file is mapped, not read: a CJK collection is megabytes, and packing touches
+// only the tables and the glyphs the texts use.
 struct FontAtlas::Face {
-    std::vector<unsigned char> data;
+    const unsigned char* data = nullptr;
+    size_t size = 0;
     stbtt_fontinfo info{};
+
+    ~Face() {
+        if (data) munmap(const_cast<unsigned char*>(data), size);
+    }
+    bool Map(const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat st {};
+        void* p = MAP_FAILED;
+        if (fstat(fd, &st) == 0 && st.st_size > 0) p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        ::close(fd);
+        if (p == MAP_FAILED) return false;
+        data = static_cast<const unsigned char*>(p);
+        size = static_cast<size_t>(st.st_size);
+        return true;
+    }
 };
 
 FontAtlas::FontAtlas() = default;
@@ -28,13 +51,14 @@ bool FontAtlas::Load(const std::string& path, std::string& error) {
         error = "cannot use font: " + problem;
         return false;
     }
-    face->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (face->data.empty()) {
+    in.close();
+    if (!face->Map(path)) {
         error = "cannot read font " + engine::Quoted(path);
         return false;
     }
-    const int offset = stbtt_GetFontOffsetForIndex(face->data.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&face->info, face->data.data(), offset)) {
+    // stb_truetype trusts offsets inside the file: anything too short for its headers is refused.
+    const int offset = face->size >= 16 ? stbtt_GetFontOffsetForIndex(face->data, 0) : -1;
+    if (offset < 0 || static_cast<size_t>(offset) + 12 > face->size || !stbtt_InitFont(&face->info, face->data, offset)) {
         error = "not a usable TrueType font: " + path;
         return false;
     }
@@ -76,7 +100,7 @@ bool FontAtlas::Repack() {
         range.array_of_unicode_codepoints = points.data();
         range.num_chars = static_cast<int>(points.size());
         range.chardata_for_range = packed.data();
-        const int ok = stbtt_PackFontRanges(&ctx, face_->data.data(), 0, &range, 1);
+        const int ok = stbtt_PackFontRanges(&ctx, face_->data, 0, &range, 1);
         stbtt_PackEnd(&ctx);
         if (ok || size_ >= kMaxSize) break;
         size_ *= 2;

@@ -24,10 +24,21 @@ GlProgram::~GlProgram() {
     if (id_) glDeleteProgram(id_);
 }
 
-bool GlProgram::Build(const char* vs, const char* fs, std::string& error) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+bool GlProgram::Ready(std::string& error) {
+    if (!built_) {
+        built_ = true;
+        if (!Build(failure_) && failure_.empty()) failure_ = "shader program has no sources";
+    }
+    if (failure_.empty()) return true;
+    error = failure_;
+    return false;
+}
+
+bool GlProgram::Build(std::string& error) {
+    if (!vertexSource_ || !fragmentSource_) return false;
+    GLuint v = Compile(GL_VERTEX_SHADER, vertexSource_, error);
     if (!v) return false;
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fragmentSource_, error);
     if (!f) {
         glDeleteShader(v);
         return false;
@@ -44,6 +55,8 @@ bool GlProgram::Build(const char* vs, const char* fs, std::string& error) {
         char log[2048];
         glGetProgramInfoLog(id_, sizeof log, nullptr, log);
         error = std::string("shader link: ") + log;
+        glDeleteProgram(id_);
+        id_ = 0;
         return false;
     }
     return true;

@@ -240,11 +240,14 @@ SceneRenderer::~SceneRenderer() {
     ReleaseTarget(resolve_);
 }
 
-bool SceneRenderer::Init(std::string& error) {
-    if (!lit_.Build(kLitVs.c_str(), kLitFs, error) || !depth_.Build(kDepthVs.c_str(), kDepthFs, error) ||
-        !blob_.Build(kBlobVs.c_str(), kBlobFs, error) || !sprite_.Build(kSpriteVs, kSpriteFs, error) ||
-        !text_.Build(kTextVs, kTextFs, error))
-        return false;
+bool SceneRenderer::Init(std::string&) {
+    // Built when a frame first needs them: the start shows no world, and the blob shadows
+    // are for presets without a shadow map.
+    lit_.SetSources(kLitVs.c_str(), kLitFs);
+    depth_.SetSources(kDepthVs.c_str(), kDepthFs);
+    blob_.SetSources(kBlobVs.c_str(), kBlobFs);
+    sprite_.SetSources(kSpriteVs, kSpriteFs);
+    text_.SetSources(kTextVs, kTextFs);
     glGenBuffers(1, &instanceVbo_);
     for (int i = 0; i < 6; ++i) AddMesh(BuildPrimitive(static_cast<engine::EPrimitiveMesh>(i)));
 
@@ -475,7 +478,7 @@ void SceneRenderer::RenderShadowMap(const engine::Camera& camera) {
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    depth_.Use();
+    if (!Use(depth_)) return;
     glUniformMatrix4fv(depth_.Uniform("uViewProj"), 1, GL_FALSE, lightViewProj_.m);
     // Casters only: the ground and other receivers-only never shadow anything.
     for (auto& b : casters_) b.clear();
@@ -495,8 +498,7 @@ void SceneRenderer::RenderShadowMap(const engine::Camera& camera) {
 }
 
 void SceneRenderer::DrawBlobs() {
-    if (blobs_.empty()) return;
-    blob_.Use();
+    if (blobs_.empty() || !Use(blob_)) return;
     glUniformMatrix4fv(blob_.Uniform("uViewProj"), 1, GL_FALSE, viewProj_.m);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
@@ -519,8 +521,7 @@ void SceneRenderer::DrawParticles(const engine::Camera& camera) {
             data.insert(data.end(), {w.x, w.y, w.z, p.size, p.color.r * tint.r, p.color.g * tint.g, p.color.b * tint.b, p.color.a * tint.a});
         }
     }
-    if (data.empty()) return;
-    sprite_.Use();
+    if (data.empty() || !Use(sprite_)) return;
     glUniformMatrix4fv(sprite_.Uniform("uViewProj"), 1, GL_FALSE, viewProj_.m);
     const Vector3 right = camera.transform().right(), up = camera.transform().up();
     glUniform3f(sprite_.Uniform("uRight"), right.x, right.y, right.z);
@@ -561,8 +562,7 @@ void SceneRenderer::DrawWorldText(const engine::Camera&) {
                 }
             }
     }
-    if (verts.empty()) return;
-    text_.Use();
+    if (verts.empty() || !Use(text_)) return;
     glUniformMatrix4fv(text_.Uniform("uViewProj"), 1, GL_FALSE, viewProj_.m);
     glUniform1i(text_.Uniform("uAtlas"), 0);
     font_.texture.Bind(0);
@@ -573,71 +573,88 @@ void SceneRenderer::DrawWorldText(const engine::Camera&) {
     ++drawCalls_;
 }
 
-void SceneRenderer::Render(int width, int height) {
+bool SceneRenderer::Use(GlProgram& program) {
+    if (!program.Ready(error_)) return false;
+    program.Use();
+    return true;
+}
+
+bool SceneRenderer::Render(int width, int height, std::string& error) {
     drawCalls_ = 0;
-    EnsureTargets(width, height);
     const engine::Camera* camera = engine::Camera::main();
+    if (!camera) {
+        // Nothing to look through (the start, between levels): the window is simply black,
+        // without the scene's targets or a blit.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        return true;
+    }
+    EnsureTargets(width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
     glViewport(0, 0, scene_.width, scene_.height);
-    const Color bg = camera ? camera->backgroundColor : Color::black;
+    const Color bg = camera->backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (camera) {
-        for (engine::TextMesh* tm : engine::World::current().FindObjectsOfType<engine::TextMesh>())
-            font_.atlas.Require(engine::UiLanguage::Shown(tm->text));
-        font_.Sync();
-        Gather(*camera);
-        viewProj_ = camera->projectionMatrix() * camera->worldToCameraMatrix();
-        shadowsOn_ = shadowSize_ > 0;
-        glEnable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        if (shadowsOn_) {
-            RenderShadowMap(*camera);
-            glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
-            glViewport(0, 0, scene_.width, scene_.height);
-        }
-        lit_.Use();
-        glUniformMatrix4fv(lit_.Uniform("uViewProj"), 1, GL_FALSE, viewProj_.m);
-        glUniformMatrix4fv(lit_.Uniform("uLightViewProj"), 1, GL_FALSE, lightViewProj_.m);
-        glUniform3f(lit_.Uniform("uToSun"), kToSun.x, kToSun.y, kToSun.z);
-        const Vector3 eye = camera->transform().position();
-        glUniform3f(lit_.Uniform("uEye"), eye.x, eye.y, eye.z);
-        glUniform1i(lit_.Uniform("uShadows"), shadowsOn_ ? 1 : 0);
-        glUniform1i(lit_.Uniform("uShadowMap"), 1);
-        glUniform1f(lit_.Uniform("uTexel"), shadowSize_ ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
-        // Far ground fades into the sky colour so the world has no hard edge.
-        glUniform3f(lit_.Uniform("uFog"), kFogStart, kFogEnd, 0.85f);
-        glUniform3f(lit_.Uniform("uFogColor"), bg.r, bg.g, bg.b);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, shadowTex_);
-        // Ground-like planes first so blob shadows can lie on them before the objects.
-        const size_t plane = static_cast<size_t>(engine::EPrimitiveMesh::Plane);
-        DrawInstances(static_cast<int>(plane), opaque_[plane].data(), opaque_[plane].size());
-        if (!shadowsOn_) {
-            DrawBlobs();
-            lit_.Use();
-        }
-        for (size_t i = 0; i < opaque_.size(); ++i)
-            if (i != plane) DrawInstances(static_cast<int>(i), opaque_[i].data(), opaque_[i].size());
-
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        for (size_t i = 0; i < transparent_.size();) {
-            // Runs of the same shape still go in one draw; the far-to-near order is kept.
-            size_t j = i;
-            std::vector<Instance> run;
-            while (j < transparent_.size() && transparent_[j].first == transparent_[i].first) run.push_back(transparent_[j++].second);
-            DrawInstances(transparent_[i].first, run.data(), run.size());
-            i = j;
-        }
-        DrawParticles(*camera);
-        DrawWorldText(*camera);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-        glDisable(GL_DEPTH_TEST);
+    for (engine::TextMesh* tm : engine::World::current().FindObjectsOfType<engine::TextMesh>())
+        font_.atlas.Require(engine::UiLanguage::Shown(tm->text));
+    font_.Sync();
+    Gather(*camera);
+    viewProj_ = camera->projectionMatrix() * camera->worldToCameraMatrix();
+    shadowsOn_ = shadowSize_ > 0;
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    if (shadowsOn_) {
+        RenderShadowMap(*camera);
+        glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+        glViewport(0, 0, scene_.width, scene_.height);
     }
+    if (!Use(lit_)) {
+        error = error_;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return false;
+    }
+    glUniformMatrix4fv(lit_.Uniform("uViewProj"), 1, GL_FALSE, viewProj_.m);
+    glUniformMatrix4fv(lit_.Uniform("uLightViewProj"), 1, GL_FALSE, lightViewProj_.m);
+    glUniform3f(lit_.Uniform("uToSun"), kToSun.x, kToSun.y, kToSun.z);
+    const Vector3 eye = camera->transform().position();
+    glUniform3f(lit_.Uniform("uEye"), eye.x, eye.y, eye.z);
+    glUniform1i(lit_.Uniform("uShadows"), shadowsOn_ ? 1 : 0);
+    glUniform1i(lit_.Uniform("uShadowMap"), 1);
+    glUniform1f(lit_.Uniform("uTexel"), shadowSize_ ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
+    // Far ground fades into the sky colour so the world has no hard edge.
+    glUniform3f(lit_.Uniform("uFog"), kFogStart, kFogEnd, 0.85f);
+    glUniform3f(lit_.Uniform("uFogColor"), bg.r, bg.g, bg.b);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    // Ground-like planes first so blob shadows can lie on them before the objects.
+    const size_t plane = static_cast<size_t>(engine::EPrimitiveMesh::Plane);
+    DrawInstances(static_cast<int>(plane), opaque_[plane].data(), opaque_[plane].size());
+    if (!shadowsOn_) {
+        DrawBlobs();
+        lit_.Use();
+    }
+    for (size_t i = 0; i < opaque_.size(); ++i)
+        if (i != plane) DrawInstances(static_cast<int>(i), opaque_[i].data(), opaque_[i].size());
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (size_t i = 0; i < transparent_.size();) {
+        // Runs of the same shape still go in one draw; the far-to-near order is kept.
+        size_t j = i;
+        std::vector<Instance> run;
+        while (j < transparent_.size() && transparent_[j].first == transparent_[i].first) run.push_back(transparent_[j++].second);
+        DrawInstances(transparent_[i].first, run.data(), run.size());
+        i = j;
+    }
+    DrawParticles(*camera);
+    DrawWorldText(*camera);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
 
     // Onto the window: resolve, then stretch when drawn at a lower resolution.
     GLuint source = scene_.fbo;
@@ -653,6 +670,8 @@ void SceneRenderer::Render(int width, int height) {
     glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindVertexArray(0);
+    if (!error_.empty()) error = error_;
+    return error_.empty();
 }
 
 }  // namespace app

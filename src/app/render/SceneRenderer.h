@@ -35,8 +35,9 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     bool Init(std::string& error);
-    // Into the default framebuffer of the given drawable size.
-    void Render(int width, int height);
+    // Into the default framebuffer of the given drawable size. False when a shader program
+    // the frame needs cannot be built (the message says why).
+    bool Render(int width, int height, std::string& error);
 
     // Per frame, for the report: instanced draws issued and objects drawn.
     int drawCalls() const { return drawCalls_; }
@@ -73,6 +74,8 @@ private:
     void DrawBlobs();
     void DrawParticles(const engine::Camera& camera);
     void DrawWorldText(const engine::Camera& camera);
+    // Builds the program on its first use; false (and error_ set) when it cannot be built.
+    bool Use(GlProgram& program);
 
     GlFont& font_;
     GlProgram lit_, depth_, blob_, sprite_, text_;
@@ -94,6 +97,7 @@ private:
     bool shadowsOn_ = false;
     int drawCalls_ = 0;
     int objectsDrawn_ = 0;
+    std::string error_;  // the first program that could not be built
 };
 
 }  // namespace app

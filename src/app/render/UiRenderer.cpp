@@ -86,9 +86,9 @@ void RayToSquareEdge(float px, float py, float a, float out[2]) {
 
 UiRenderer::UiRenderer(GlFont& font) : font_(font) {}
 
-bool UiRenderer::Init(std::string& error) {
-    if (!program_.Build(kVs, kFs, error)) return false;
-    iconTexture_.Upload(icons_.pixels().data(), IconAtlas::kSize, IconAtlas::kSize, true);
+bool UiRenderer::Init(std::string&) {
+    // The program and the icons are made for the first frame that shows any UI.
+    program_.SetSources(kVs, kFs);
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glGenBuffers(1, &vbo_);
@@ -311,8 +311,14 @@ void UiRenderer::Build() {
     for (engine::Canvas* c : canvases) AddCanvas(*c);
 }
 
-void UiRenderer::Draw(int width, int height) {
-    if (vertices_.empty()) return;
+bool UiRenderer::Draw(int width, int height, std::string& error) {
+    if (vertices_.empty()) return true;
+    if (!program_.Ready(error)) return false;
+    if (!iconsUploaded_) {
+        const IconAtlas icons;
+        iconTexture_.Upload(icons.pixels().data(), IconAtlas::kSize, IconAtlas::kSize, true);
+        iconsUploaded_ = true;
+    }
     font_.Sync();
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
@@ -330,6 +336,7 @@ void UiRenderer::Draw(int width, int height) {
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
     glBindVertexArray(0);
     glDisable(GL_BLEND);
+    return true;
 }
 
 }  // namespace app

@@ -43,7 +43,8 @@ public:
     bool Init(std::string& error);
     // Fills vertices() from the scene as it is now (texts' code points get packed first).
     void Build();
-    void Draw(int width, int height);
+    // False when the UI's shader program cannot be built (the message says why).
+    bool Draw(int width, int height, std::string& error);
     const std::vector<UiVertex>& vertices() const { return vertices_; }
 
     // The quads of an image's visible part (fillAmount cuts Filled images).
@@ -61,8 +62,8 @@ private:
     void Filled(const engine::Image& image, engine::Rect rect, IconRect uv, engine::Color c);
 
     GlFont& font_;
-    IconAtlas icons_;
     GlMaskTexture iconTexture_;
+    bool iconsUploaded_ = false;
     GlProgram program_;
     GLuint vao_ = 0, vbo_ = 0;
     std::vector<UiVertex> vertices_;

@@ -59,16 +59,34 @@ float EndOf(const Tone& t) { return std::max(0.0f, t.delay) + std::max(0.0f, t.d
 }  // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int frequency)
-    : name_(std::move(name)), data_(std::move(samples)), frequency_(frequency) {}
+    : name_(std::move(name)), data_(std::move(samples)), count_(static_cast<int>(data_.size())), frequency_(frequency) {}
+
+AudioClip::AudioClip(std::string name, int samples, int frequency, Maker make)
+    : name_(std::move(name)), make_(std::move(make)), count_(std::max(0, samples)), frequency_(frequency) {}
+
+const std::vector<float>& AudioClip::data() const {
+    if (make_) {
+        data_ = make_();
+        make_ = nullptr;
+        // Whatever was made, the length promised up front is the one voices already counted on.
+        data_.resize(static_cast<size_t>(count_), 0.0f);
+    }
+    return data_;
+}
 
 AudioClipPtr AudioClip::Synthesize(const std::string& name, const AudioRecipe& recipe) {
     float end = EndOf(recipe.tone);
     if (recipe.second) end = std::max(end, EndOf(*recipe.second));
-    std::vector<float> data(static_cast<size_t>(std::lround(end * kSampleRate)), 0.0f);
-    Render(recipe.tone, data, kSampleRate);
-    if (recipe.second) Render(*recipe.second, data, kSampleRate);
-    for (float& v : data) v = std::clamp(v, -1.0f, 1.0f);
-    return std::make_shared<const AudioClip>(name, std::move(data), kSampleRate);
+    const int count = static_cast<int>(std::lround(end * kSampleRate));
+    // The samples are made on the first play: a start has a dozen clips to name and no time
+    // to render them.
+    return std::make_shared<const AudioClip>(name, count, kSampleRate, [recipe, count] {
+        std::vector<float> data(static_cast<size_t>(count), 0.0f);
+        Render(recipe.tone, data, kSampleRate);
+        if (recipe.second) Render(*recipe.second, data, kSampleRate);
+        for (float& v : data) v = std::clamp(v, -1.0f, 1.0f);
+        return data;
+    });
 }
 
 }  // namespace engine

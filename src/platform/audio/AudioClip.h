@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,20 +34,26 @@ struct AudioRecipe {
 class AudioClip {
 public:
     static constexpr int kSampleRate = 44100;
+    using Maker = std::function<std::vector<float>()>;
 
     AudioClip(std::string name, std::vector<float> samples, int frequency = kSampleRate);
+    // A clip whose `samples` samples are made by `make` when first mixed: a long tune need
+    // not hold up the start of a game that may never play it.
+    AudioClip(std::string name, int samples, int frequency, Maker make);
     static std::shared_ptr<const AudioClip> Synthesize(const std::string& name, const AudioRecipe& recipe);
 
     const std::string& name() const { return name_; }
     int frequency() const { return frequency_; }
     int channels() const { return 1; }
-    int samples() const { return static_cast<int>(data_.size()); }
-    float length() const { return frequency_ > 0 ? static_cast<float>(data_.size()) / frequency_ : 0.0f; }
-    const std::vector<float>& data() const { return data_; }
+    int samples() const { return count_; }
+    float length() const { return frequency_ > 0 ? static_cast<float>(count_) / frequency_ : 0.0f; }
+    const std::vector<float>& data() const;
 
 private:
     std::string name_;
-    std::vector<float> data_;
+    mutable std::vector<float> data_;
+    mutable Maker make_;
+    int count_;
     int frequency_;
 };
 

@@ -44,7 +44,7 @@ std::map<std::string, AudioClipPtr> MakeStock() {
     add("footstep1", One(MakeTone(W::Noise, 900, 300, 0.07f, 0.002f, 0.06f, 0.4f)));
     add("footstep2", One(MakeTone(W::Noise, 1100, 350, 0.07f, 0.002f, 0.06f, 0.4f)));
     add("footstep3", One(MakeTone(W::Noise, 750, 250, 0.08f, 0.002f, 0.07f, 0.4f)));
-    // The tune takes tens of milliseconds to make: only runs that ask for it pay for it.
+    // Made on the first ask (and its samples on the first play).
     m["music"] = nullptr;
     return m;
 }

@@ -151,7 +151,10 @@ std::vector<float> MusicLoop::Render(int rate) {
 }
 
 AudioClipPtr MusicLoop::Make(const std::string& name) {
-    return std::make_shared<const AudioClip>(name, Render(AudioClip::kSampleRate), AudioClip::kSampleRate);
+    // Tens of milliseconds of synthesis: made when the tune is first heard, not when a scene
+    // that holds it loads.
+    return std::make_shared<const AudioClip>(name, LoopSamples(AudioClip::kSampleRate), AudioClip::kSampleRate,
+                                             [] { return Render(AudioClip::kSampleRate); });
 }
 
 }  // namespace engine

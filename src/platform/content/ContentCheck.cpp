@@ -1,8 +1,14 @@
 #include "platform/content/ContentCheck.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 
 #include "platform/core/World.h"
 #include "platform/scene/SceneFile.h"
@@ -33,6 +39,28 @@ std::vector<std::string> JsonFilesBelow(const std::filesystem::path& dir) {
     return out;
 }
 
+// A 64-bit hash of a file's bytes, eight at a time, read in pieces so a big file costs no
+// memory. Not for security: it only has to notice edits.
+bool HashFile(const std::filesystem::path& path, uint64_t& hash, uintmax_t& size) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    hash = 1469598103934665603ull;
+    size = 0;
+    unsigned char buffer[16384];
+    while (in) {
+        in.read(reinterpret_cast<char*>(buffer), sizeof buffer);
+        const size_t n = static_cast<size_t>(in.gcount());
+        for (size_t i = 0; i < n; i += 8) {
+            uint64_t word = 0;
+            std::memcpy(&word, buffer + i, std::min<size_t>(8, n - i));
+            hash = (hash ^ word) * 1099511628211ull;
+            hash ^= hash >> 29;
+        }
+        size += n;
+    }
+    return in.eof();
+}
+
 }  // namespace
 
 void ContentCheck::AddSceneRule(SceneRule rule) { Rules().push_back(std::move(rule)); }
@@ -58,6 +86,56 @@ bool ContentCheck::Run(const std::string& root, std::vector<std::string>& errors
         SceneFile::Check(root + "/" + file, file, true, errors);
     }
     return errors.size() == before;
+}
+
+std::string ContentCheck::Stamp(const std::string& root, const std::string& program) {
+    std::ostringstream out;
+    out << "content check 1\nprogram " << program << "\nroot " << root << "\n";
+    for (const char* dir : {"scenes", "prefabs"})
+        for (const std::string& name : JsonFilesBelow(root + "/" + dir)) {
+            const std::string file = std::string(dir) + "/" + name + ".json";
+            uint64_t hash = 0;
+            uintmax_t size = 0;
+            // An unreadable file gets no line of its own, so the stamp never matches a pass.
+            if (!HashFile(root + "/" + file, hash, size)) return {};
+            out << file << ' ' << size << ' ' << std::hex << hash << std::dec << '\n';
+        }
+    return out.str();
+}
+
+bool ContentCheck::RunRemembered(const std::string& root, const std::string& stampFile, const std::string& program,
+                                 std::vector<std::string>& errors) {
+    namespace fs = std::filesystem;
+    const std::string stamp = stampFile.empty() ? std::string() : Stamp(root, program);
+    if (!stamp.empty()) {
+        std::ifstream in(stampFile, std::ios::binary);
+        std::ostringstream was;
+        was << in.rdbuf();
+        if (in && was.str() == stamp) {
+            std::string error;
+            if (SceneManager::SetContentRoot(root, error)) return true;
+            errors.push_back(error);
+            return false;
+        }
+    }
+    if (!Run(root, errors)) return false;
+    // A file edited while the check read it may not be the one that passed: remember nothing.
+    if (stamp.empty() || Stamp(root, program) != stamp) return true;
+    // Written aside and renamed, so a reader sees a whole stamp or none.
+    std::error_code ec;
+    fs::create_directories(fs::path(stampFile).parent_path(), ec);
+    const std::string temp = stampFile + "." + std::to_string(::getpid());
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << stamp;
+        if (!out.flush()) {
+            fs::remove(temp, ec);
+            return true;
+        }
+    }
+    fs::rename(temp, stampFile, ec);
+    if (ec) fs::remove(temp, ec);
+    return true;
 }
 
 }  // namespace engine

@@ -20,6 +20,15 @@ public:
     // Checks `root` (and makes it the content root). Needs no World: it makes a scratch one
     // when none exists. Returns true when nothing was found.
     static bool Run(const std::string& root, std::vector<std::string>& errors);
+
+    // Run, skipped when `stampFile` says this folder passed before with every file as it is
+    // now (names, sizes and bytes) under the same `program` (the checking code can change
+    // too). A pass is written down; a failure never is. An unusable stamp file only costs
+    // the time of a full check.
+    static bool RunRemembered(const std::string& root, const std::string& stampFile, const std::string& program,
+                              std::vector<std::string>& errors);
+    // What RunRemembered compares: the program and one line per scene and prefab file.
+    static std::string Stamp(const std::string& root, const std::string& program);
 };
 
 }  // namespace engine

@@ -32,6 +32,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c, uint8_t hookMask) {
     components_.push_back(std::move(c));
     World::current().Track(raw);
     ++World::hierarchyChanges;
+    transform_->StructureChanged();
     if (auto* b = dynamic_cast<Behaviour*>(raw)) {
         b->hookMask_ = hookMask;
         if (activeInHierarchy_) b->HandleActivated();

@@ -107,6 +107,11 @@ void Transform::LookAt(const Vector3& worldPosition, const Vector3& worldUp) {
     SetRotation(Quaternion::LookRotation(dir, worldUp));
 }
 
+void Transform::StructureChanged() {
+    const uint64_t stamp = ++structureChanges_;
+    for (Transform* t = this; t; t = t->parent_) t->subtreeStamp_ = stamp;
+}
+
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
     for (Transform* t = newParent; t; t = t->parent_) {
@@ -122,9 +127,11 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     GameObject& go = gameObject();
     Scene* scene = go.scene();
     ++World::hierarchyChanges;
+    StructureChanged();
     if (parent_) EraseLast(parent_->children_, this);
     else if (scene) EraseLast(scene->roots, &go);
     parent_ = newParent;
+    StructureChanged();
     if (parent_) {
         parent_->children_.push_back(this);
         go.limbo_ = false;
@@ -176,6 +183,7 @@ void Transform::SetSiblingIndex(int index) {
         vec.insert(vec.begin() + static_cast<std::ptrdiff_t>(at), item);
     };
     ++World::hierarchyChanges;
+    StructureChanged();
     if (parent_) move(parent_->children_, this);
     else if (Scene* s = gameObject().scene()) move(s->roots, &gameObject());
 }

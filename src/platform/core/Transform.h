@@ -74,6 +74,9 @@ public:
     Transform* Find(std::string_view path) const;
     // Path from the scene root, e.g. "Station/Pump 1/Nozzle".
     std::string GetPath() const;
+    // Changes whenever an object or component below (or here) is added, removed or moved, so
+    // a list of what lies below can be kept until then.
+    uint64_t subtreeStamp() const { return subtreeStamp_; }
 
 private:
     friend class GameObject;
@@ -94,6 +97,9 @@ private:
         Changed();
     }
     void Cached(uint8_t bit) const;
+    // Gives this transform and every ancestor a new subtreeStamp.
+    void StructureChanged();
+    static inline uint64_t structureChanges_ = 0;
 
     mutable Vector3 worldPosition_;
     mutable Quaternion worldRotation_;
@@ -105,6 +111,7 @@ private:
     Quaternion localRotation_ = Quaternion::identity;
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
+    uint64_t subtreeStamp_ = 0;
     std::vector<Transform*> children_;
 };
 

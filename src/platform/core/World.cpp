@@ -321,9 +321,94 @@ uint64_t World::OrderKey(const Component* c) const {
     return (static_cast<uint64_t>(go.order_) << 32) | index;
 }
 
+size_t World::Candidates(const TypeQuery& q) const {
+    size_t n = 0;
+    for (int b : q.matches) n += buckets_[static_cast<size_t>(b)]->items.size();
+    return n;
+}
+
+bool World::AppendPath(const Component* c, std::vector<uint32_t>& out) const {
+    // Sibling indices from the object up to its root, each plus one, then the scene; reversed
+    // below, so that comparing paths gives the order of Renumber's walk. A 0 ends the path
+    // before the component's index, so an object comes before its children.
+    const size_t begin = out.size();
+    if (c->IsDestroyed()) return false;
+    const GameObject* g = &c->gameObject();
+    uint32_t index = 0;
+    while (index < g->components_.size() && g->components_[index].get() != c) ++index;
+    out.push_back(index);
+    out.push_back(0);
+    for (;;) {
+        if (g->IsDestroyed() || g->limbo_) return false;
+        const Transform* parent = g->transform().parent();
+        size_t i = 0;
+        if (parent) {
+            const std::vector<Transform*>& siblings = parent->children();
+            while (i < siblings.size() && siblings[i] != &g->transform()) ++i;
+            if (i == siblings.size()) return false;
+        } else {
+            if (!g->scene()) return false;
+            const std::vector<GameObject*>& roots = g->scene()->roots;
+            while (i < roots.size() && roots[i] != g) ++i;
+            if (i == roots.size()) return false;
+        }
+        out.push_back(static_cast<uint32_t>(i) + 1);
+        if (!parent) break;
+        g = &parent->gameObject();
+    }
+    const Scene* scene = g->scene();
+    uint32_t sceneIndex = 0;
+    if (scene == dontDestroy_.get()) {
+        sceneIndex = static_cast<uint32_t>(scenes_.size());
+    } else {
+        while (sceneIndex < scenes_.size() && scenes_[sceneIndex].get() != scene) ++sceneIndex;
+        if (sceneIndex == scenes_.size() || !scene->isLoaded) return false;
+    }
+    out.push_back(sceneIndex);
+    std::reverse(out.begin() + static_cast<std::ptrdiff_t>(begin), out.end());
+    return true;
+}
+
+void World::GatherByPaths(const TypeQuery& q, bool includeInactive) const {
+    pathScratch_.clear();
+    pathSpans_.clear();
+    pathItems_.clear();
+    for (int b : q.matches)
+        for (Component* c : buckets_[static_cast<size_t>(b)]->items) {
+            const size_t begin = pathScratch_.size();
+            if (!AppendPath(c, pathScratch_) || (!includeInactive && !c->gameObject().activeInHierarchy())) {
+                pathScratch_.resize(begin);
+                continue;
+            }
+            pathSpans_.emplace_back(begin, pathScratch_.size());
+            pathItems_.push_back(c);
+        }
+    auto less = [&](size_t x, size_t y) {
+        const auto [xb, xe] = pathSpans_[x];
+        const auto [yb, ye] = pathSpans_[y];
+        return std::lexicographical_compare(pathScratch_.begin() + static_cast<std::ptrdiff_t>(xb),
+                                            pathScratch_.begin() + static_cast<std::ptrdiff_t>(xe),
+                                            pathScratch_.begin() + static_cast<std::ptrdiff_t>(yb),
+                                            pathScratch_.begin() + static_cast<std::ptrdiff_t>(ye));
+    };
+    // Insertion sort by path: the list is short, and this keeps it free of allocation.
+    for (size_t i = 1; i < pathItems_.size(); ++i)
+        for (size_t j = i; j > 0 && less(j, j - 1); --j) {
+            std::swap(pathItems_[j], pathItems_[j - 1]);
+            std::swap(pathSpans_[j], pathSpans_[j - 1]);
+        }
+}
+
 void World::Gather(std::type_index type, TypeTest test, bool includeInactive, std::vector<Component*>& out) const {
-    if (numberedAt_ != hierarchyChanges) Renumber();
     TypeQuery& q = QueryFor(type, test);
+    if (numberedAt_ != hierarchyChanges) {
+        if (Candidates(q) <= kWalkUpLimit) {
+            GatherByPaths(q, includeInactive);
+            out.assign(pathItems_.begin(), pathItems_.end());
+            return;
+        }
+        Renumber();
+    }
     sortScratch_.clear();
     for (int b : q.matches)
         for (Component* c : buckets_[static_cast<size_t>(b)]->items)
@@ -335,8 +420,14 @@ void World::Gather(std::type_index type, TypeTest test, bool includeInactive, st
 }
 
 Component* World::First(std::type_index type, TypeTest test, bool includeInactive) const {
-    if (numberedAt_ != hierarchyChanges) Renumber();
     TypeQuery& q = QueryFor(type, test);
+    if (numberedAt_ != hierarchyChanges) {
+        if (Candidates(q) <= kWalkUpLimit) {
+            GatherByPaths(q, includeInactive);
+            return pathItems_.empty() ? nullptr : pathItems_.front();
+        }
+        Renumber();
+    }
     Component* best = nullptr;
     uint64_t bestKey = 0;
     for (int b : q.matches)
@@ -401,6 +492,7 @@ void World::Subtree(GameObject* root, std::vector<GameObject*>& all) {
 void World::Unlink(const std::vector<GameObject*>& roots) {
     if (roots.size() == 1) {
         GameObject* root = roots.front();
+        root->transform().StructureChanged();
         if (Transform* p = root->transform().parent()) EraseLast(p->children_, &root->transform());
         else if (root->scene_) EraseLast(root->scene_->roots, root);
         return;
@@ -410,6 +502,7 @@ void World::Unlink(const std::vector<GameObject*>& roots) {
     std::unordered_set<Transform*> parents;
     std::unordered_set<Scene*> scenes;
     for (GameObject* r : roots) {
+        r->transform().StructureChanged();
         if (Transform* p = r->transform().parent()) parents.insert(p);
         else if (r->scene_) scenes.insert(r->scene_);
     }

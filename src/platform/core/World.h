@@ -138,6 +138,11 @@ private:
     bool Listed(const Component* c, bool includeInactive) const;
     void Renumber() const;
     uint64_t OrderKey(const Component* c) const;
+    // Few candidates and a stale numbering: each candidate's place is read by walking up.
+    static constexpr size_t kWalkUpLimit = 32;
+    size_t Candidates(const TypeQuery& q) const;
+    bool AppendPath(const Component* c, std::vector<uint32_t>& out) const;
+    void GatherByPaths(const TypeQuery& q, bool includeInactive) const;
     void RunPhase(int phase);
     void FlushStarts();
     void RunTimers();
@@ -183,6 +188,9 @@ private:
     mutable uint64_t numberedAt_ = 0;
     mutable uint64_t numbering_ = 0;
     mutable std::vector<std::pair<uint64_t, Component*>> sortScratch_;
+    mutable std::vector<uint32_t> pathScratch_;
+    mutable std::vector<std::pair<size_t, size_t>> pathSpans_;  // [begin, end) in pathScratch_
+    mutable std::vector<Component*> pathItems_;
     mutable std::vector<Component*> gatherScratch_;
 
     std::vector<Object*> destroyQueue_;

@@ -2,12 +2,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/reflect/TypeRegistry.h"
 
 namespace engine {
+
+namespace {
+// Bit for bit, so a changed sign of zero still counts as a change.
+template <class T>
+bool SameBits(const std::vector<T>& a, const T* b, size_t n) {
+    return a.size() == n && (n == 0 || std::memcmp(a.data(), b, n * sizeof(T)) == 0);
+}
+template <class T>
+bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
+    return SameBits(a, b.data(), b.size());
+}
+}  // namespace
 
 int Rope::PointCount() const { return std::max(1, segmentCount) + 1; }
 
@@ -28,6 +42,12 @@ void Rope::ResetToRest() {
     const Vector3 a = start ? start->position() : transform().position();
     // A free tail hangs straight down from the start.
     const Vector3 b = end ? end->position() : a + Vector3{0.0f, -std::max(0.0f, length), 0.0f};
+    // A dry pump hangs its nozzle back every step; once the rope is switched off nothing
+    // moves between those resets.
+    const float inputs[] = {a.x, a.y, a.z, b.x, b.y, b.z, length, static_cast<float>(n), static_cast<float>(iterations),
+                            static_cast<float>(restShape), start ? 1.0f : 0.0f, end ? 1.0f : 0.0f};
+    if (SameBits(restInputs_, inputs, std::size(inputs)) && SameBits(points_, rest_) && SameBits(previous_, rest_)) return;
+    restInputs_.assign(std::begin(inputs), std::end(inputs));
     const float chord = Vector3::Distance(a, b);
     // A parabola's arc is about chord + 8 sag^2 / (3 chord): pick the sag that uses the length.
     float sag = 0.0f;
@@ -41,6 +61,7 @@ void Rope::ResetToRest() {
     // The parabola is only an estimate; let the constraints even out the segments.
     Relax(iterations * 4);
     previous_ = points_;
+    rest_ = points_;
 }
 
 void Rope::Pin() {

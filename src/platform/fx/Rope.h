@@ -43,6 +43,10 @@ private:
 
     std::vector<Vector3> points_;
     std::vector<Vector3> previous_;
+    // What the last ResetToRest started from and gave: the same start on untouched points
+    // gives the same points again, so that work is skipped.
+    std::vector<float> restInputs_;
+    std::vector<Vector3> rest_;
 };
 
 }  // namespace engine

@@ -10,33 +10,9 @@ constexpr long long kMaxCellsPerBox = 64;
 constexpr long long kMaxCellsPerQuery = 1024;
 }  // namespace
 
-int BroadphaseGrid::Cell(float v) const {
-    float c = v * inv_;
-    // Far-away or broken values share the outermost cells instead of overflowing.
-    if (!(c > -1e6f)) c = -1e6f;
-    if (c > 1e6f) c = 1e6f;
-    // floor, without the library call: exact for these magnitudes.
-    const int i = static_cast<int>(c);
-    return i - (c < static_cast<float>(i) ? 1 : 0);
-}
-
 BroadphaseGrid::Box BroadphaseGrid::BoxOf(const Bounds& b) {
     const Vector3 lo = b.min(), hi = b.max();
     return {{lo.x, lo.y, lo.z}, {hi.x, hi.y, hi.z}};
-}
-
-BroadphaseGrid::CellRange BroadphaseGrid::RangeOf(const Box& b) const {
-    return {Cell(b.lo[0]), Cell(b.lo[2]), Cell(b.hi[0]), Cell(b.hi[2])};
-}
-
-uint32_t BroadphaseGrid::Bucket(int cx, int cz) const {
-    uint32_t h = static_cast<uint32_t>(cx) * 73856093u ^ static_cast<uint32_t>(cz) * 19349663u;
-    return (h ^ (h >> 15)) & mask_;
-}
-
-uint32_t BroadphaseGrid::HomeOf(const Box& a, const Box& b) const {
-    // Both boxes cover this corner's cell, and it is one cell, so one bucket reports them.
-    return Bucket(Cell(std::max(a.lo[0], b.lo[0])), Cell(std::max(a.lo[2], b.lo[2])));
 }
 
 void BroadphaseGrid::Resize(size_t n) {
@@ -76,18 +52,26 @@ void BroadphaseGrid::Build() {
                 big_[i] = 1;
                 continue;
             }
+            if (r.x0 == r.x1 && r.z0 == r.z1) {
+                const uint32_t b = Bucket(r.x0, r.z0);
+                placed_.push_back(static_cast<uint64_t>(b) << 32 | i);
+                ++start_[b + 1];
+                continue;
+            }
             const size_t first = placed_.size();
             for (int x = r.x0; x <= r.x1; ++x)
                 for (int z = r.z0; z <= r.z1; ++z) {
-                    const uint64_t item = static_cast<uint64_t>(Bucket(x, z)) << 32 | i;
+                    const uint32_t b = Bucket(x, z);
+                    const uint64_t item = static_cast<uint64_t>(b) << 32 | i;
                     // Once per bucket, even when two of its cells share one.
-                    if (std::find(placed_.begin() + static_cast<std::ptrdiff_t>(first), placed_.end(), item) == placed_.end())
-                        placed_.push_back(item);
+                    if (std::find(placed_.begin() + static_cast<std::ptrdiff_t>(first), placed_.end(), item) != placed_.end())
+                        continue;
+                    placed_.push_back(item);
+                    ++start_[b + 1];
                 }
         }
         if (pass == kTrigger) triggerItems = placed_.size();
     }
-    for (uint64_t p : placed_) ++start_[(p >> 32) + 1];
     for (uint32_t b = 0; b < buckets; ++b) start_[b + 1] += start_[b];
     items_.resize(start_[buckets]);
     cursor_.assign(start_.begin(), start_.end() - 1);
@@ -110,7 +94,23 @@ void BroadphaseGrid::Move(int index, const Bounds& box, Kind kind) {
         inMoved_.resize(i + 1, 0);
         mark_.resize(i + 1, 0);
     }
-    boxes_[i] = BoxOf(box);
+    const Box now = BoxOf(box);
+    // Still in the same cells as a filed box of the same kind: its copies are updated where
+    // they are, and no query has to look at it separately.
+    if (!inMoved_[i] && !big_[i] && kind == kind_[i] && kind != kOut && !start_.empty()) {
+        const CellRange was = RangeOf(boxes_[i]), r = RangeOf(now);
+        if (r.x0 == was.x0 && r.z0 == was.z0 && r.x1 == was.x1 && r.z1 == was.z1) {
+            for (int x = r.x0; x <= r.x1; ++x)
+                for (int z = r.z0; z <= r.z1; ++z) {
+                    const uint32_t b = Bucket(x, z);
+                    for (uint32_t k = start_[b]; k < start_[b + 1]; ++k)
+                        if (items_[k].index == index) items_[k].box = now;
+                }
+            boxes_[i] = now;
+            return;
+        }
+    }
+    boxes_[i] = now;
     kind_[i] = kind;
     if (!inMoved_[i]) {
         inMoved_[i] = 1;

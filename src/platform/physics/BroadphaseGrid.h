@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -10,8 +11,9 @@ namespace engine {
 // Uniform grid over x and z (the game is seen from above), hashed into a table sized to the
 // number of boxes and rebuilt from scratch with a counting sort: linear in the boxes, no
 // per-cell allocations, and the same contents for the same input. Between rebuilds, boxes
-// that move (or join) leave their cells for a short list every query also reads, so a step
-// in which a few things move costs those few, not a rebuild.
+// that move within their cells are updated in place, and those that change cells (or join)
+// leave them for a short list every query also reads, so a step in which a few things move
+// costs those few, not a rebuild.
 //
 // Each bucket keeps copies of its boxes, triggers first, so that walking the pairs of a
 // bucket reads one short run of memory and never looks at two solid boxes together.
@@ -28,6 +30,7 @@ public:
     void Query(const Bounds& query, std::vector<int>& out, bool triggersOnly = false);
     // Box `index` (new, or one from the last Build) is now `box`, or gone when kOut.
     void Move(int index, const Bounds& box, Kind kind);
+    // Boxes that left their cells since the Build (a box moving within its cells does not).
     size_t movedCount() const { return moved_.size(); }
 
     // Calls fn(i, j) once for every two touching boxes of which at least one is a trigger.
@@ -52,11 +55,25 @@ private:
         int index;
     };
     static Box BoxOf(const Bounds& b);
-    CellRange RangeOf(const Box& b) const;
-    int Cell(float v) const;
-    uint32_t Bucket(int cx, int cz) const;
-    // The one bucket that reports a pair: the cell holding the low corner of their overlap.
-    uint32_t HomeOf(const Box& a, const Box& b) const;
+    int Cell(float v) const {
+        float c = v * inv_;
+        // Far-away or broken values share the outermost cells instead of overflowing.
+        if (!(c > -1e6f)) c = -1e6f;
+        if (c > 1e6f) c = 1e6f;
+        // floor, without the library call: exact for these magnitudes.
+        const int i = static_cast<int>(c);
+        return i - (c < static_cast<float>(i) ? 1 : 0);
+    }
+    CellRange RangeOf(const Box& b) const { return {Cell(b.lo[0]), Cell(b.lo[2]), Cell(b.hi[0]), Cell(b.hi[2])}; }
+    uint32_t Bucket(int cx, int cz) const {
+        const uint32_t h = static_cast<uint32_t>(cx) * 73856093u ^ static_cast<uint32_t>(cz) * 19349663u;
+        return (h ^ (h >> 15)) & mask_;
+    }
+    // The one bucket that reports a pair: the cell holding the low corner of their overlap,
+    // which both boxes cover.
+    uint32_t HomeOf(const Box& a, const Box& b) const {
+        return Bucket(Cell(std::max(a.lo[0], b.lo[0])), Cell(std::max(a.lo[2], b.lo[2])));
+    }
     void Consider(int index, const Box& query, bool triggersOnly, std::vector<int>& out);
 
     std::vector<Box> boxes_;

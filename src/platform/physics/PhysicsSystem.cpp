@@ -40,6 +40,7 @@ void PhysicsSystem::Detach() {
     world_ = nullptr;
     entries_.clear();
     bodies_.clear();
+    dynamic_.clear();
     holes_ = bodyHoles_ = 0;
     active_.clear();
     current_.clear();
@@ -162,19 +163,17 @@ BroadphaseGrid::Kind GridKind(const PhysicsSystem::Entry& e) {
 void PhysicsSystem::RebuildGrid() {
     const size_t n = entries_.size();
     grid_.Resize(n);
-    for (size_t i = 0; i < n; ++i) {
-        Entry& e = entries_[i];
-        e.inGrid = Usable(e);
-        grid_.Put(i, e.aabb, GridKind(e));
-    }
+    // Every sync leaves each entry's inGrid telling whether it is usable.
+    for (size_t i = 0; i < n; ++i) grid_.Put(i, entries_[i].aabb, GridKind(entries_[i]));
     grid_.Build();
     gridStale_ = false;
 }
 
 void PhysicsSystem::MoveInGrids(size_t i) {
-    if (gridStale_) return;
+    ++gridMoves_;
     Entry& e = entries_[i];
     e.inGrid = Usable(e);
+    if (gridStale_) return;
     grid_.Move(static_cast<int>(i), e.aabb, GridKind(e));
     // A long list costs every query; past a share of the whole, one rebuild is cheaper.
     if (grid_.movedCount() > 16 + entries_.size() / 64) gridStale_ = true;
@@ -182,7 +181,10 @@ void PhysicsSystem::MoveInGrids(size_t i) {
 
 void PhysicsSystem::Sync() {
     if (dirty_) Compact();
-    for (Rigidbody* rb : bodies_) rb->colliderEntries_.clear();
+    // When much moved last time, much will move now: one rebuild beats moving each box.
+    if (gridMoves_ * 4 > entries_.size() + 64) gridStale_ = true;
+    gridMoves_ = 0;
+    ++syncs_;  // every body's list of entries is out of date until it is written again
     for (size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
         if (!e.collider) {
@@ -200,16 +202,26 @@ void PhysicsSystem::Sync() {
         e.trigger = c.isTrigger;
         e.layer = c.gameObject().layer;
         // Shapes are made again only for what moved or was resized since the last look.
-        if (!e.derived || c.transform().ChangedSinceSeen() || !Same(e.center, c.center) || !Same(e.dimensions, c.dimensions())) {
+        const Transform& tr = c.transform();
+        const bool moved = tr.ChangedSinceSeen();
+        if (moved) seen_.push_back(&tr);
+        if (!e.derived || moved || !Same(e.center, c.center) || !Same(e.dimensions, c.dimensions())) {
             RefreshEntry(i);
             changed = true;
         }
         if (changed) MoveInGrids(i);
-        if (e.body) e.body->colliderEntries_.push_back(static_cast<int>(i));
+        if (e.body) {
+            if (e.body->entriesSync_ != syncs_) {
+                e.body->colliderEntries_.clear();
+                e.body->entriesSync_ = syncs_;
+            }
+            e.body->colliderEntries_.push_back(static_cast<int>(i));
+        }
     }
-    // Marked after the loop: colliders sharing a transform must all see its move.
-    for (const Entry& e : entries_)
-        if (e.collider) e.collider->transform().MarkSeen();
+    // Marked after the loop: colliders sharing a transform must all see its move. The
+    // others were seen already.
+    for (const Transform* tr : seen_) tr->MarkSeen();
+    seen_.clear();
     if (gridStale_) RebuildGrid();
     dirty_ = false;
     syncFrame_ = Time::frameCount;
@@ -246,9 +258,11 @@ void PhysicsSystem::PostLateUpdate() {
     PurgeFreed();
     // Colliders destroyed this frame leave their pairs before their memory goes.
     std::vector<const Collider*> gone;
+    // Every collider in the list is in memory (freed ones were purged), so its own flag
+    // answers what its reference would, without the registry.
     for (const Pair& p : active_) {
-        if (!p.a) gone.push_back(p.a.raw());
-        if (!p.b) gone.push_back(p.b.raw());
+        if (p.a.raw()->IsDestroyed()) gone.push_back(p.a.raw());
+        if (p.b.raw()->IsDestroyed()) gone.push_back(p.b.raw());
     }
     for (const Collider* c : gone) EndPairsOf(c, &pending_);
     if (pending_.empty()) return;
@@ -258,25 +272,35 @@ void PhysicsSystem::PostLateUpdate() {
 }
 
 void PhysicsSystem::ApplyBodyMoves() {
+    // One pass over the bodies also settles the kinematic ones and lists the dynamic ones
+    // for the integration after the sync, which reads and writes none of this.
+    dynamic_.clear();
     for (Rigidbody* rb : bodies_) {
-        if (!rb || (!rb->hasMove_ && !rb->hasTurn_)) continue;
-        if (rb->hasMove_) rb->transform().SetPosition(rb->movePosition_);
-        if (rb->hasTurn_) rb->transform().SetRotation(rb->moveRotation_);
-        rb->hasMove_ = rb->hasTurn_ = false;
+        if (!rb) continue;
+        if (rb->hasMove_ || rb->hasTurn_) {
+            if (rb->hasMove_) rb->transform().SetPosition(rb->movePosition_);
+            if (rb->hasTurn_) rb->transform().SetRotation(rb->moveRotation_);
+            rb->hasMove_ = rb->hasTurn_ = false;
+        }
+        if (rb->IsDestroyed()) continue;
+        if (rb->isKinematic) {
+            rb->pendingAcceleration_ = Vector3::zero;
+            rb->sleeping_ = false;
+        } else {
+            dynamic_.push_back(rb);
+        }
     }
+}
+
+std::span<const int> PhysicsSystem::EntriesOf(const Rigidbody& rb) const {
+    if (rb.entriesSync_ != syncs_) return {};
+    return rb.colliderEntries_;
 }
 
 void PhysicsSystem::IntegrateDynamics() {
     const float dt = Time::fixedDeltaTime;
     bool moved = false;
-    for (size_t i = 0; i < bodies_.size(); ++i) {
-        Rigidbody* rb = bodies_[i];
-        if (!rb || rb->IsDestroyed()) continue;
-        if (rb->isKinematic) {
-            rb->pendingAcceleration_ = Vector3::zero;
-            rb->sleeping_ = false;
-            continue;
-        }
+    for (Rigidbody* rb : dynamic_) {
         if (rb->sleeping_) {
             const bool disturbed = rb->velocity != Vector3::zero || rb->pendingAcceleration_ != Vector3::zero ||
                                    rb->transform().position() != rb->restPosition_;
@@ -284,7 +308,7 @@ void PhysicsSystem::IntegrateDynamics() {
             rb->sleeping_ = false;
         }
         Integrate(*rb, dt);
-        for (int ci : rb->colliderEntries_) {
+        for (int ci : EntriesOf(*rb)) {
             RefreshEntry(static_cast<size_t>(ci));
             MoveInGrids(static_cast<size_t>(ci));
         }
@@ -319,7 +343,7 @@ void PhysicsSystem::Integrate(Rigidbody& rb, float dt) {
     };
     for (int iter = 0; iter < kContactIterations; ++iter) {
         bool pushed = false;
-        for (int ci : rb.colliderEntries_) {
+        for (int ci : EntriesOf(rb)) {
             const Entry& self = entries_[static_cast<size_t>(ci)];
             if (self.trigger || !Usable(self)) continue;
             WorldShape shape = self.collider->worldShape();
@@ -367,7 +391,7 @@ void PhysicsSystem::Integrate(Rigidbody& rb, float dt) {
 }
 
 bool PhysicsSystem::IsSupported(const Rigidbody& rb, float probe) {
-    for (int ci : rb.colliderEntries_) {
+    for (int ci : EntriesOf(rb)) {
         const Entry& self = entries_[static_cast<size_t>(ci)];
         if (self.trigger || !Usable(self)) continue;
         const WorldShape shape = self.shape.Translated({0.0f, -probe, 0.0f});

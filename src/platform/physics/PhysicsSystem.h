@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -12,6 +13,7 @@ namespace engine {
 
 class Collider;
 class Rigidbody;
+class Transform;
 
 // The physics service of the running World: tracks enabled colliders and bodies, moves
 // dynamic bodies, finds trigger pairs and delivers their reports, and answers queries.
@@ -24,19 +26,20 @@ public:
     static inline uint64_t bodyEpoch = 1;
 
     enum class BodyKind : uint8_t { None, Kinematic, Dynamic };
-    struct Entry {
+    // What the pair search reads of two entries sits in their first two cache lines.
+    struct alignas(64) Entry {
         Collider* collider = nullptr;  // null once unregistered
         Rigidbody* body = nullptr;
-        WorldShape shape;
-        Bounds aabb;
-        Vector3 center, dimensions;  // what the shape was made from
+        uint64_t changedAt = 0;  // changeClock_ when its shape, body or kind last changed
         uint32_t serial = 0;
         int layer = 0;
         bool trigger = false;
         bool derived = false;  // shape made at least once
         bool inGrid = false;   // usable as the grids last heard
-        uint64_t changedAt = 0;  // changeClock_ when its shape, body or kind last changed
         BodyKind bodyKind = BodyKind::None;
+        WorldShape shape;
+        Bounds aabb;
+        Vector3 center, dimensions;  // what the shape was made from
     };
 
     // Lifetime of physics components (not their enabled state).
@@ -91,6 +94,8 @@ private:
     void RebuildGrid();
     void ApplyBodyMoves();
     void IntegrateDynamics();
+    // The body's entries as of the last sync (none when it has no collider now).
+    std::span<const int> EntriesOf(const Rigidbody& rb) const;
     void Integrate(Rigidbody& rb, float dt);
     bool IsSupported(const Rigidbody& rb, float probe);
     void FindPairs();
@@ -114,11 +119,15 @@ private:
     size_t holes_ = 0;
     std::vector<Rigidbody*> bodies_;
     size_t bodyHoles_ = 0;
+    std::vector<Rigidbody*> dynamic_;  // this step's live dynamic bodies, in order
+    uint64_t syncs_ = 0;
 
     // Every usable collider; a solid collider only looks for triggers.
     BroadphaseGrid grid_;
     bool gridStale_ = true;  // a rebuild is due: set by a compaction, which renumbers entries
+    size_t gridMoves_ = 0;   // boxes moved in the grid since the last sync began
     std::vector<int> scratch_;
+    std::vector<const Transform*> seen_;  // moved since the last look, marked after a sync
     std::vector<uint32_t> freed_;  // serials of colliders freed while in pairs
     // Two entries unchanged since the last pair search overlap now as they did then, so a
     // search only looks again around the entries listed in changed_.

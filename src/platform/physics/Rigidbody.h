@@ -45,7 +45,8 @@ public:
 private:
     friend class PhysicsSystem;
     int systemIndex_ = -1;
-    std::vector<int> colliderEntries_;  // entries of its colliders, refreshed at each sync
+    std::vector<int> colliderEntries_;  // entries of its colliders, as of sync entriesSync_
+    uint64_t entriesSync_ = 0;
     bool hasMove_ = false;
     bool hasTurn_ = false;
     bool sleeping_ = false;

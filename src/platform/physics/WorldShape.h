@@ -13,13 +13,14 @@ namespace engine {
 struct WorldShape {
     enum class Kind : uint8_t { Box, Round };
 
+    // What a pair test of two boxes reads comes first, within one cache line.
     Kind kind = Kind::Box;
+    bool aligned = false;    // a box whose axes are exactly the world's
     Vector3 center;          // box centre, or the segment's midpoint
     Vector3 axis[3] = {Vector3::right, Vector3::up, Vector3::forward};  // box orientation, unit
     Vector3 half;            // box half extents along axis[]
     Vector3 a, b;            // segment ends of a round shape
     float radius = 0.0f;
-    bool aligned = false;    // a box whose axes are exactly the world's
 
     static WorldShape Box(Vector3 center, Vector3 halfExtents, Quaternion rotation);
     static WorldShape Sphere(Vector3 center, float radius);

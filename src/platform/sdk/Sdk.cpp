@@ -99,11 +99,13 @@ void Sdk::PlayFullScreen(const AdRequest& ad, std::function<void(bool, AdShowRes
     s.fullScreenBusy = true;
     const uint64_t generation = s.generation;
     auto answered = std::make_shared<bool>(false);
-    presenter().Play(ad, [answer, generation, answered](AdShowResult result) {
+    const bool video = ad.kind == AdKind::RewardedVideo;
+    presenter().Play(ad, [answer, generation, answered, video](AdShowResult result) {
         // A presenter calling twice, or answering after a reset, changes nothing.
         if (*answered || session().generation != generation) return;
         *answered = true;
         session().fullScreenBusy = false;
+        if (video && result.outcome == AdOutcome::Success) session().videosWatched += result.playedAgain ? 2 : 1;
         Answer([answer, result] { if (answer) answer(true, result); });
     });
 }

@@ -1,5 +1,7 @@
 #include "platform/sdk/SdkConfig.h"
 
+#include <filesystem>
+
 #include "platform/core/FileRead.h"
 #include "platform/core/Quoted.h"
 #include "platform/reflect/JsonParse.h"
@@ -20,6 +22,17 @@ bool SdkConfig::LoadRemoteConfig(const std::string& path, std::string& error) {
     std::string text;
     if (!ReadRegularFile(path, text, error)) return false;
     return ApplyRemoteConfig(text, path, error);
+}
+
+bool SdkConfig::LoadShippedRemoteConfig(const std::string& contentFolder, std::string& error) {
+    const std::string path = contentFolder + "/remote-config.json";
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return true;
+    const std::map<std::string, std::string> given = std::move(remoteConfig);
+    remoteConfig.clear();
+    const bool ok = LoadRemoteConfig(path, error);
+    for (const auto& [key, value] : given) remoteConfig[key] = value;
+    return ok;
 }
 
 bool SdkConfig::ApplyRemoteConfig(const std::string& text, const std::string& path, std::string& error) {

@@ -54,6 +54,9 @@ struct SdkConfig {
     bool LoadRemoteConfig(const std::string& path, std::string& error);
     // The same for text already read; `path` names it in errors.
     bool ApplyRemoteConfig(const std::string& text, const std::string& path, std::string& error);
+    // The values the desktop channel serves from the content folder (remote-config.json there,
+    // if any), under those already set: the command line wins.
+    bool LoadShippedRemoteConfig(const std::string& contentFolder, std::string& error);
 
     // Takes the SDK options out of args and leaves the rest in order:
     //   --channel NAME, --cohort NAME, --config KEY=VALUE (repeatable),

@@ -11,6 +11,9 @@ namespace engine {
 struct SdkSession {
     uint64_t generation = 0;     // answers from an older session are dropped
     bool fullScreenBusy = false;  // one interstitial or video on screen at a time
+    // Rewarded videos watched to the end (a second one after it counts too): the balance
+    // report adds a person's viewing time for each.
+    int videosWatched = 0;
 
     // Channel SDK.
     bool configFetched = false;

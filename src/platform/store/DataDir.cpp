@@ -25,6 +25,14 @@ std::string DataDir::Resolve(const std::string& overrideDir) {
     return "forecourt";
 }
 
+std::string DataDir::CacheDir() {
+    std::string xdg = Env("XDG_CACHE_HOME");
+    if (!xdg.empty() && xdg.front() == '/') return (std::filesystem::path(xdg) / "forecourt").string();
+    std::string home = Env("HOME");
+    if (!home.empty()) return (std::filesystem::path(home) / ".cache" / "forecourt").string();
+    return "";
+}
+
 bool DataDir::Ensure(const std::string& dir, std::string& error) {
     namespace fs = std::filesystem;
     if (dir.empty()) {

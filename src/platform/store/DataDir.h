@@ -14,6 +14,9 @@ public:
     // Creates dir and its parents if missing. False and a one-line reason
     // when it can't, or when dir exists but is not a folder.
     static bool Ensure(const std::string& dir, std::string& error);
+    // Where the game keeps what it can make again (never progress): $XDG_CACHE_HOME/forecourt
+    // when that is an absolute path, else $HOME/.cache/forecourt; "" with no usable HOME.
+    static std::string CacheDir();
 };
 
 } // namespace engine

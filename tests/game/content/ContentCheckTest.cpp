@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -162,6 +163,71 @@ TEST(ContentCheckTest, LeavesARunningWorldAsItWas) {
     EXPECT_GT(afterFirst, before);
     EXPECT_TRUE(ContentCheck::Run(FORECOURT_FIXTURES_DIR "/play", errors));
     EXPECT_EQ(world.objectCount(), afterFirst);
+}
+
+// Counts the scenes a check really looked at, to tell a remembered pass from a new check.
+int ScenesChecked() {
+    static int count = 0;
+    static const bool added = [] {
+        ContentCheck::AddSceneRule([](const std::string&, const std::vector<engine::GameObject*>&, std::vector<std::string>&) { ++count; });
+        return true;
+    }();
+    (void)added;
+    return count;
+}
+
+// The Camera field is a number in one and a string in the other, at the same file size.
+const char* kGoodMain = R"({"objects": [{"name": "Cam", "components": [{"type": "Camera", "fieldOfView": 60.0}]}, {"prefab": "Crate", "name": "C"}]})";
+const char* kBadMain = R"({"objects": [{"name": "Cam", "components": [{"type": "Camera", "fieldOfView": "60"}]}, {"prefab": "Crate", "name": "C"}]})";
+const char* kCrate = R"({"name": "Crate", "components": [{"type": "BoxCollider"}]})";
+
+struct RememberCase {
+    const char* name;
+    std::function<void(const fs::path& root)> edit;
+    std::string program = "build 1";
+};
+
+TEST(ContentCheckTest, ARememberedPassHoldsOnlyWhileTheFilesAndProgramStayTheSame) {
+    const std::vector<RememberCase> cases = {
+        {"nothing changed", [](const fs::path&) {}},
+        {"a scene edited to a broken one of the same size", [](const fs::path& r) { std::ofstream(r / "scenes/Main.json") << kBadMain; }},
+        {"a scene edited and still fine", [](const fs::path& r) { std::ofstream(r / "scenes/Main.json") << kGoodMain << '\n'; }},
+        {"a broken prefab added",
+         [](const fs::path& r) {
+             fs::create_directories(r / "prefabs/props");
+             std::ofstream(r / "prefabs/props/Bad.json") << R"({"name": "Bad", "components": [{"type": "Crate"}]})";
+         }},
+        {"a prefab the scene uses removed", [](const fs::path& r) { fs::remove(r / "prefabs/Crate.json"); }},
+        {"the same files under a rebuilt program", [](const fs::path&) {}, "build 2"},
+    };
+    for (const RememberCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder f({{"scenes/Main.json", kGoodMain}, {"prefabs/Crate.json", kCrate}});
+        const std::string root = f.root.string(), stamp = (f.root / "cache/content-check").string();
+        std::vector<std::string> errors;
+        ASSERT_TRUE(ContentCheck::RunRemembered(root, stamp, "build 1", errors)) << (errors.empty() ? "" : errors.front());
+        c.edit(f.root);
+        const int before = ScenesChecked();
+        const bool ok = ContentCheck::RunRemembered(root, stamp, c.program, errors);
+        // A scene that fails to build never reaches the rules, but it has its error line.
+        const bool checkedAgain = ScenesChecked() > before || !errors.empty();
+        std::vector<std::string> fresh;
+        const bool freshOk = ContentCheck::Run(root, fresh);
+        EXPECT_EQ(ok, freshOk);
+        EXPECT_EQ(errors, fresh);
+        EXPECT_EQ(checkedAgain, std::string(c.name) != "nothing changed");
+    }
+}
+
+TEST(ContentCheckTest, AFailedCheckIsNeverRemembered) {
+    Folder f({{"scenes/Main.json", kBadMain}, {"prefabs/Crate.json", kCrate}});
+    const std::string stamp = (f.root / "cache/content-check").string();
+    for (int run = 0; run < 2; ++run) {
+        std::vector<std::string> errors;
+        EXPECT_FALSE(ContentCheck::RunRemembered(f.root.string(), stamp, "build 1", errors));
+        EXPECT_EQ(errors.size(), 1u);
+    }
+    EXPECT_FALSE(fs::exists(stamp));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // mix of hierarchy edits, with what a plain walk of the hierarchy gives.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <vector>
 
@@ -89,6 +90,8 @@ protected:
     void ExpectSame(int step) {
         for (bool inactive : {false, true}) {
             EXPECT_EQ(world.FindObjectsOfType<Marker>(inactive), Walk<Marker>(world, inactive)) << "step " << step;
+            // Stale numbering again, so that short lists are ordered by walking up as well.
+            ++World::hierarchyChanges;
             EXPECT_EQ(world.FindObjectsOfType<Special>(inactive), Walk<Special>(world, inactive)) << "step " << step;
             std::vector<Other*> others = Walk<Other>(world, inactive);
             EXPECT_EQ(world.FindObjectOfType<Other>(inactive), others.empty() ? nullptr : others.front()) << "step " << step;
@@ -117,6 +120,27 @@ TEST_F(HierarchyCacheTest, CachedAnswersMatchAWalkThroughRandomEdits) {
         // Reading between edits fills the caches, which the next edit must then drop.
         ExpectSame(step);
         if (HasFailure()) break;
+    }
+}
+
+// A list of what lies below an object may be kept while its subtreeStamp stays the same.
+TEST_F(HierarchyCacheTest, AnUnchangedSubtreeStampMeansTheSameComponentsBelow) {
+    for (int i = 0; i < 12; ++i) GameObject::Create("seed")->AddComponent<Marker>();
+    struct Kept {
+        uint64_t stamp;
+        std::vector<Marker*> below;
+    };
+    std::map<std::pair<uint32_t, uint32_t>, Kept> kept;  // by handle
+    for (int step = 0; step < 600 && !HasFailure(); ++step) {
+        Edit();
+        for (GameObject* go : world.AllObjects(true)) {
+            const uint64_t stamp = go->transform().subtreeStamp();
+            std::vector<Marker*> below = go->GetComponentsInChildren<Marker>(true);
+            const std::pair<uint32_t, uint32_t> key{go->handle().slot, go->handle().gen};
+            auto it = kept.find(key);
+            if (it != kept.end() && it->second.stamp == stamp) EXPECT_EQ(it->second.below, below) << "step " << step;
+            kept[key] = {stamp, std::move(below)};
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
@@ -75,6 +77,47 @@ TEST_F(RopeTest, DisabledRopeFreezesAndResetRestoresRest) {
     rope->SetEnabled(true);
     world.RunSeconds(2.0f);
     ExpectWithinBounds(0.05f);
+}
+
+// A reset that finds nothing changed since the last one keeps its points; after any change
+// it must give what a new rope would.
+TEST_F(RopeTest, RepeatedResetsMatchAFreshRopeAfterEachChange) {
+    auto fresh = [&] {
+        Rope* other = GameObject::Create("Other")->AddComponent<Rope>();
+        other->start = rope->start;
+        other->end = rope->end;
+        other->length = rope->length;
+        other->segmentCount = rope->segmentCount;
+        other->iterations = rope->iterations;
+        other->restShape = rope->restShape;
+        other->ResetToRest();
+        return other->points();
+    };
+    auto exactly = [](const std::vector<Vector3>& x, const std::vector<Vector3>& y) {
+        return x.size() == y.size() && std::memcmp(x.data(), y.data(), x.size() * sizeof(Vector3)) == 0;
+    };
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+    } cases[] = {
+        {"nothing", [] {}},
+        {"end moved", [&] { b->SetPosition({2.5f, 2, 0}); }},
+        {"start moved", [&] { a->SetPosition({0, 2.5f, 0}); }},
+        {"length", [&] { rope->length = 5.0f; }},
+        {"segment count", [&] { rope->segmentCount = 7; }},
+        {"iterations", [&] { rope->iterations = 3; }},
+        {"rest shape", [&] { rope->restShape = ERopeRestShape::Straight; }},
+        {"steps while enabled", [&] { world.RunSeconds(0.1f); }},
+        {"end let go", [&] { rope->end = nullptr; }},
+    };
+    rope->ResetToRest();
+    for (const Case& c : cases) {
+        c.apply();
+        rope->ResetToRest();
+        EXPECT_TRUE(exactly(rope->points(), fresh())) << c.change;
+        rope->ResetToRest();  // again, with nothing changed in between
+        EXPECT_TRUE(exactly(rope->points(), fresh())) << c.change << ", twice";
+    }
 }
 
 TEST_F(RopeTest, FreeEndHangsStraightDown) {

@@ -72,6 +72,29 @@ TEST(SdkConfigTest, BadRemoteConfigFilesChangeNothing) {
     EXPECT_NE(error.find("missing.json"), std::string::npos);
 }
 
+// The content folder's values fill in under the command line's; a folder without the file
+// serves nothing, and a broken file is refused with the command line's values kept.
+TEST(SdkConfigTest, ShippedRemoteConfigSitsUnderTheCommandLine) {
+    test::TempDir dir;
+    std::string error;
+    SdkConfig none;
+    EXPECT_TRUE(none.LoadShippedRemoteConfig(dir.Path("nothing"), error)) << error;
+    EXPECT_TRUE(none.remoteConfig.empty());
+
+    dir.WriteFile("remote-config.json", R"({"jg": 120, "wcp": "60"})");
+    SdkConfig config;
+    config.remoteConfig["jg"] = "30";
+    ASSERT_TRUE(config.LoadShippedRemoteConfig(dir.Path(""), error)) << error;
+    EXPECT_EQ(config.remoteConfig, (std::map<std::string, std::string>{{"jg", "30"}, {"wcp", "60"}}));
+
+    dir.WriteFile("remote-config.json", "{\"jg\": ");
+    SdkConfig broken;
+    broken.remoteConfig["jg"] = "30";
+    EXPECT_FALSE(broken.LoadShippedRemoteConfig(dir.Path(""), error));
+    EXPECT_NE(error.find("remote-config.json"), std::string::npos);
+    EXPECT_EQ(broken.remoteConfig, (std::map<std::string, std::string>{{"jg", "30"}}));
+}
+
 TEST(SdkConfigTest, ConsumesItsOptionsAndLeavesTheRest) {
     test::TempDir dir;
     std::string file = dir.WriteFile("rc.json", R"({"wcp": "10"})");
