@@ -71,7 +71,8 @@ const std::vector<engine::Ref<UISlotUpgrade>>& UpgradeShopping::SlotsOf(const UI
     const uint64_t stamp = window.transform().subtreeStamp();
     if (it->stamp != stamp) {
         it->slots.clear();
-        for (UISlotUpgrade* s : window.GetComponentsInChildren<UISlotUpgrade>(true)) it->slots.emplace_back(s);
+        window.gameObject().GetComponentsInChildren(found_, true);
+        for (UISlotUpgrade* s : found_) it->slots.emplace_back(s);
         it->stamp = stamp;
     }
     return it->slots;
@@ -108,7 +109,9 @@ Vector3 UpgradeShopping::Approach(const Vector3& from, const Vector3& to) {
     const Vector3 dir = d * (1.0f / length);
     const PumpPlayerLocation* nearest = nullptr;
     float nearestAlong = length;
-    for (PumpPlayerLocation* pad : engine::World::current().FindObjectsOfType<PumpPlayerLocation>()) {
+    static std::vector<PumpPlayerLocation*> pads;  // asked on every walk: the list keeps its memory
+    engine::World::current().FindObjectsOfType(pads);
+    for (PumpPlayerLocation* pad : pads) {
         Vector3 rel = pad->transform().position() - from;
         rel.y = 0;
         const float along = Vector3::Dot(rel, dir);

@@ -123,6 +123,7 @@ private:
     std::vector<BarrelUpgradeArea*> barrelPads_;
     std::vector<CustomerUpgradeArea*> customerPads_;
     std::vector<BaseBuildArea*> spots_;
+    std::vector<UISlotUpgrade*> found_;
 };
 
 }  // namespace game

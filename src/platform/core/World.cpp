@@ -470,9 +470,16 @@ void World::FreeImmediately(const std::vector<GameObject*>& roots) {
 }
 
 std::vector<GameObject*> World::Subtree(GameObject* root) {
-    // Depth first with an explicit stack: a deep hierarchy must not cost call stack.
     std::vector<GameObject*> all;
-    std::vector<GameObject*> stack{root};
+    Subtree(root, all);
+    return all;
+}
+
+void World::Subtree(GameObject* root, std::vector<GameObject*>& all) {
+    // Depth first with an explicit stack: a deep hierarchy must not cost call stack.
+    static std::vector<GameObject*> stack;  // nothing here runs game code, so one will do
+    all.clear();
+    stack.assign(1, root);
     while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();
@@ -480,7 +487,6 @@ std::vector<GameObject*> World::Subtree(GameObject* root) {
         for (auto it = g->transform().children().rbegin(); it != g->transform().children().rend(); ++it)
             stack.push_back(&(*it)->gameObject());
     }
-    return all;
 }
 
 void World::Unlink(const std::vector<GameObject*>& roots) {
@@ -520,7 +526,8 @@ void World::RequestDestroy(Object* obj, float delay) {
     }
     if (auto* go = dynamic_cast<GameObject*>(obj)) {
         // Refs to the object, its components and its children read absent from now on.
-        std::vector<GameObject*> stack{go};
+        std::vector<GameObject*>& stack = markStack_;
+        stack.assign(1, go);
         while (!stack.empty()) {
             GameObject* g = stack.back();
             stack.pop_back();
@@ -545,38 +552,46 @@ void World::DestroyNow(Object* obj) {
 }
 
 void World::FlushDestroys() {
+    // The lists are kept between frames; a flush started from a destroy hook gets its own.
+    FlushScratch nested;
+    FlushScratch& s = flushing_ ? nested : flushScratch_;
+    const bool outermost = !flushing_;
+    flushing_ = true;
     bool any = false;
     while (!destroyQueue_.empty()) {
         any = true;
-        std::vector<Object*> batch;
-        batch.swap(destroyQueue_);
-        std::unordered_set<const Object*> queued(batch.begin(), batch.end());
+        s.batch.clear();
+        s.batch.swap(destroyQueue_);
+        s.queued.assign(s.batch.begin(), s.batch.end());
+        std::sort(s.queued.begin(), s.queued.end());
         // Objects leave their lists and memory together after the whole batch's hooks ran.
-        std::vector<GameObject*> roots;
-        std::vector<std::vector<GameObject*>> trees;
+        s.roots.clear();
+        size_t trees = 0;
         // A child queued together with its parent is freed by the parent's pass.
-        for (Object* obj : batch) {
+        for (Object* obj : s.batch) {
             if (auto* go = dynamic_cast<GameObject*>(obj)) {
                 bool underQueued = false;
                 for (Transform* t = go->transform().parent(); t && !underQueued; t = t->parent())
-                    underQueued = queued.count(&t->gameObject()) != 0;
+                    underQueued = std::binary_search(s.queued.begin(), s.queued.end(), static_cast<const Object*>(&t->gameObject()));
                 if (underQueued) continue;
-                roots.push_back(go);
-                trees.push_back(RunDestroyHooks(go));
+                s.roots.push_back(go);
+                if (trees == s.trees.size()) s.trees.emplace_back();
+                RunDestroyHooks(go, s.trees[trees++]);
             } else if (auto* c = dynamic_cast<Component*>(obj)) {
                 if (!c->gameObject().IsDestroyed()) FinalizeComponentDestroy(c);
             }
         }
-        Unlink(roots);
-        for (const auto& all : trees)
-            for (auto it = all.rbegin(); it != all.rend(); ++it) Forget(*it);
+        Unlink(s.roots);
+        for (size_t i = 0; i < trees; ++i)
+            for (auto it = s.trees[i].rbegin(); it != s.trees[i].rend(); ++it) Forget(*it);
     }
+    if (outermost) flushing_ = false;
     if (any)
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnDestroyFlushed();
 }
 
-std::vector<GameObject*> World::RunDestroyHooks(GameObject* root) {
-    std::vector<GameObject*> all = Subtree(root);
+void World::RunDestroyHooks(GameObject* root, std::vector<GameObject*>& all) {
+    Subtree(root, all);
     for (GameObject* g : all) {
         for (auto& c : g->components_) {
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
@@ -589,11 +604,11 @@ std::vector<GameObject*> World::RunDestroyHooks(GameObject* root) {
     for (GameObject* g : all)
         for (auto& c : g->components_)
             if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) b->OnDestroy();
-    return all;
 }
 
 void World::FinalizeDestroy(GameObject* root) {
-    std::vector<GameObject*> all = RunDestroyHooks(root);
+    std::vector<GameObject*> all;
+    RunDestroyHooks(root, all);
     Unlink({root});
     for (auto it = all.rbegin(); it != all.rend(); ++it) Forget(*it);
 }
@@ -662,9 +677,16 @@ void World::UnloadAllScenes() {
 // ---- delayed calls ------------------------------------------------------------------------
 
 void World::AddTimer(Behaviour* owner, std::string name, std::function<void()> fn, float delay, float rate) {
-    auto t = std::make_unique<Timer>();
+    std::unique_ptr<Timer> t;
+    if (spareTimers_.empty()) {
+        t = std::make_unique<Timer>();
+    } else {
+        t = std::move(spareTimers_.back());
+        spareTimers_.pop_back();
+        t->cancelled = false;
+    }
     t->owner = owner;
-    if (owner) t->ownerHandle = owner->handle();
+    t->ownerHandle = owner ? owner->handle() : ObjectRegistry::Handle{};
     t->name = std::move(name);
     t->fn = std::move(fn);
     t->due = Time::timeAsDouble + std::max(delay, 0.0f);
@@ -700,7 +722,17 @@ void World::RunTimers() {
         // the call may cancel or add timers without moving this one.
         if (t.fn) t.fn();
     }
-    std::erase_if(timers_, [](const std::unique_ptr<Timer>& t) { return t->cancelled; });
+    // Finished timers wait for reuse, their call dropped now as it was when they were freed.
+    size_t kept = 0;
+    for (auto& t : timers_) {
+        if (t->cancelled) {
+            t->fn = nullptr;
+            spareTimers_.push_back(std::move(t));
+        } else {
+            timers_[kept++] = std::move(t);
+        }
+    }
+    timers_.resize(kept);
 }
 
 // ---- timed sequences ----------------------------------------------------------------------

@@ -153,8 +153,9 @@ private:
     void DeliverAppEvents();
     void FinalizeDestroy(GameObject* go);
     // Ends the behaviours of `root` and everything below it; returns them, root first.
-    std::vector<GameObject*> RunDestroyHooks(GameObject* root);
+    void RunDestroyHooks(GameObject* root, std::vector<GameObject*>& all);
     static std::vector<GameObject*> Subtree(GameObject* root);
+    static void Subtree(GameObject* root, std::vector<GameObject*>& all);
     // Takes the roots of separate subtrees out of their parents' and scenes' lists.
     static void Unlink(const std::vector<GameObject*>& roots);
     void FinalizeComponentDestroy(Component* c);
@@ -177,6 +178,7 @@ private:
     std::vector<PendingStart> startBatch_;  // kept for its memory
 
     std::vector<std::unique_ptr<Timer>> timers_;
+    std::vector<std::unique_ptr<Timer>> spareTimers_;  // finished ones, kept for reuse
     std::vector<std::unique_ptr<Routine>> routines_;
     uint64_t nextId_ = 1;
 
@@ -192,6 +194,16 @@ private:
     mutable std::vector<Component*> gatherScratch_;
 
     std::vector<Object*> destroyQueue_;
+    // Lists a flush of the destroy queue works in, kept for their memory.
+    struct FlushScratch {
+        std::vector<Object*> batch;
+        std::vector<const Object*> queued;  // sorted, to look up
+        std::vector<GameObject*> roots;
+        std::vector<std::vector<GameObject*>> trees;
+    };
+    FlushScratch flushScratch_;
+    bool flushing_ = false;
+    std::vector<GameObject*> markStack_;
     std::vector<WorldSystem*> systems_;
     std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> services_;
 
