@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/core/FileRead.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/scene/SceneManager.h"
@@ -108,10 +109,8 @@ bool ContentCheck::RunRemembered(const std::string& root, const std::string& sta
     namespace fs = std::filesystem;
     const std::string stamp = stampFile.empty() ? std::string() : Stamp(root, program);
     if (!stamp.empty()) {
-        std::ifstream in(stampFile, std::ios::binary);
-        std::ostringstream was;
-        was << in.rdbuf();
-        if (in && was.str() == stamp) {
+        std::string was, unreadable;
+        if (ReadRegularFile(stampFile, was, unreadable) && was == stamp) {
             std::string error;
             if (SceneManager::SetContentRoot(root, error)) return true;
             errors.push_back(error);
