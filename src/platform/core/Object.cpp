@@ -43,6 +43,7 @@ Object::~Object() {
 void Object::MarkDestroyed() {
     if (destroyed_) return;
     destroyed_ = true;
+    ++World::listingChanges;
     ObjectRegistry::Release(handle_);
 }
 
