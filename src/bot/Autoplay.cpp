@@ -289,8 +289,9 @@ bool Autoplay::PayBuildSpot() {
     Player* p = Player::singleton.get();
     const int dollars = Profile::instance().dollars;
     BaseBuildArea* best = nullptr;
-    world_->FindObjectsOfType(spots_);
-    for (BaseBuildArea* spot : spots_) {
+    for (const engine::Ref<BaseBuildArea>& ref : BaseBuildArea::All()) {
+        BaseBuildArea* spot = ref.get();
+        if (!spot || spot->gameObject().IsDestroyed() || !spot->gameObject().activeInHierarchy()) continue;
         if (spot->isBuilt || spot->isHidden || spot->amountLeft > dollars || !spot->collider || !spot->collider->enabled()) continue;
         if (!best || spot->amountLeft < best->amountLeft) best = spot;
     }

@@ -89,7 +89,6 @@ private:
     engine::Vector3 stepOffTarget_;
     // Lists the bot fills every frame, kept so that looking around allocates nothing.
     std::vector<MoneyPile*> piles_;
-    std::vector<BaseBuildArea*> spots_;
     std::vector<MoveLevelArea*> exits_;
     std::vector<engine::Bounds> exitAreas_;
     std::vector<BankPickupSensor*> sensors_;

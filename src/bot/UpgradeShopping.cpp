@@ -85,7 +85,8 @@ UISlotUpgrade* UpgradeShopping::Wanted(const UIPanelWindow& window, const ShopSi
     int bestPrice = 0;
     for (const engine::Ref<UISlotUpgrade>& ref : SlotsOf(window)) {
         UISlotUpgrade* slot = ref.get();
-        if (!slot || cache->IsUpgraded(slot->type) || !slot->CanUpgrade() || !PaysOff(slot->type, s)) continue;
+        // The cheap tests first: asking a slot whether it can be bought formats its level.
+        if (!slot || !PaysOff(slot->type, s) || cache->IsUpgraded(slot->type) || !slot->CanUpgrade()) continue;
         const bool staff = GlobalGameConfig::IsStaffKind(slot->type);
         const int price = slot->ShouldTriggerAd() ? 0 : slot->GetCost();
         if (price > Budget(s, staff)) continue;
@@ -142,8 +143,9 @@ ShopSituation UpgradeShopping::Observe(float haulShare) {
         s.incomePerSecond = static_cast<float>(Profile::earnedThisRun - earnings_.front().second) / (now - earnings_.front().first);
 
     int built = 0;
-    engine::World::current().FindObjectsOfType(spots_, true);
-    for (BaseBuildArea* spot : spots_) {
+    for (const engine::Ref<BaseBuildArea>& ref : BaseBuildArea::All()) {
+        BaseBuildArea* spot = ref.get();
+        if (!spot || spot->gameObject().IsDestroyed()) continue;
         if (spot->isBuilt) {
             ++built;
             continue;

@@ -122,7 +122,6 @@ private:
     std::vector<UpgradeArea*> generalPads_;
     std::vector<BarrelUpgradeArea*> barrelPads_;
     std::vector<CustomerUpgradeArea*> customerPads_;
-    std::vector<BaseBuildArea*> spots_;
     std::vector<UISlotUpgrade*> found_;
 };
 
