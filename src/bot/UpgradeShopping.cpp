@@ -110,8 +110,10 @@ Vector3 UpgradeShopping::Approach(const Vector3& from, const Vector3& to) {
     const Vector3 dir = d * (1.0f / length);
     const PumpPlayerLocation* nearest = nullptr;
     float nearestAlong = length;
-    static std::vector<PumpPlayerLocation*> pads;  // asked on every walk: the list keeps its memory
-    engine::World::current().FindObjectsOfType(pads);
+    // Asked on every walk: the lists keep their memory.
+    static KeptList<PumpPlayerLocation> padList;
+    static std::vector<PumpPlayerLocation*> pads;
+    padList.Fill(pads);
     for (PumpPlayerLocation* pad : pads) {
         Vector3 rel = pad->transform().position() - from;
         rel.y = 0;
@@ -143,9 +145,8 @@ ShopSituation UpgradeShopping::Observe(float haulShare) {
         s.incomePerSecond = static_cast<float>(Profile::earnedThisRun - earnings_.front().second) / (now - earnings_.front().first);
 
     int built = 0;
-    for (const engine::Ref<BaseBuildArea>& ref : BaseBuildArea::All()) {
-        BaseBuildArea* spot = ref.get();
-        if (!spot || spot->gameObject().IsDestroyed()) continue;
+    spotList_.Fill(spots_, true);
+    for (BaseBuildArea* spot : spots_) {
         if (spot->isBuilt) {
             ++built;
             continue;
@@ -229,9 +230,9 @@ bool UpgradeShopping::Step(std::string& goal, const SteerFn& steer, float haulSh
     auto add = [&](UIPanelWindow* w, WindowPadArea* pad) {
         if (w) shops.push_back({w, pad});
     };
-    world.FindObjectsOfType(generalPads_);
-    world.FindObjectsOfType(barrelPads_);
-    world.FindObjectsOfType(customerPads_);
+    generalPadList_.Fill(generalPads_);
+    barrelPadList_.Fill(barrelPads_);
+    customerPadList_.Fill(customerPads_);
     for (UpgradeArea* pad : generalPads_) add(UIUpgrades::singleton.get(), pad);
     for (BarrelUpgradeArea* pad : barrelPads_) add(UIBarrelUpgrades::singleton.get(), pad);
     for (CustomerUpgradeArea* pad : customerPads_) add(UICustomerUpgrades::singleton.get(), pad);

@@ -12,7 +12,6 @@
 #include "persistence/Profile.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Time.h"
-#include "platform/core/World.h"
 #include "platform/math/Mathf.h"
 #include "platform/reflect/Instantiate.h"
 #include "platform/reflect/TypeRegistry.h"
@@ -44,23 +43,6 @@ engine::GameObject* PriceObject(const engine::Ref<UIBuildPrice>& price) {
 int BaseBuildArea::GetMoneyInterval() const {
     // Single precision on purpose: the price is split in thirds of sixths.
     return static_cast<int>(std::floor(static_cast<float>(cost) / 3.0f / 6.0f));
-}
-
-const std::vector<engine::Ref<BaseBuildArea>>& BaseBuildArea::All() {
-    // Every new component or object and every move in the tree bumps the hierarchy count, so
-    // a spot can only join the list after a bump; one that goes away reads null.
-    static uint64_t worldSerial = 0;
-    static uint64_t listedAt = 0;
-    static std::vector<engine::Ref<BaseBuildArea>> all;
-    static std::vector<BaseBuildArea*> found;
-    engine::World& world = engine::World::current();
-    if (worldSerial != world.serial() || listedAt != engine::World::hierarchyChanges) {
-        world.FindObjectsOfType(found, true);
-        all.assign(found.begin(), found.end());
-        worldSerial = world.serial();
-        listedAt = engine::World::hierarchyChanges;
-    }
-    return all;
 }
 
 void BaseBuildArea::Awake() {

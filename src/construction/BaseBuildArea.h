@@ -65,11 +65,6 @@ public:
     // True while any spot replays its build from the save. Victory listens to this, so that
     // walking back into a finished level does not win it again.
     static bool IsRestoring() { return restoring > 0; }
-    // Every build spot of the current world in hierarchy order, inactive ones included, as
-    // FindObjectsOfType lists them; listed again only after the hierarchy changed. An entry
-    // reads null once its spot is destroyed.
-    static const std::vector<engine::Ref<BaseBuildArea>>& All();
-
     // Watchers of purchases (run reports); restores from the save are not purchases.
     static inline std::function<void(const BaseBuildArea&)> onPurchased;
 

@@ -1,10 +1,12 @@
-// The bot reads the level's build spots from a list kept between frames; after every step of a
-// random mix of the edits a level makes, it must hold what a fresh search finds, in order.
+// The bot reads the level's objects from lists kept between frames; after every step of a
+// random mix of the edits a level makes, a kept list must hold what a fresh search finds, in
+// order (build spots here: a type with subclasses).
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
 
+#include "bot/KeptList.h"
 #include "construction/BaseBuildArea.h"
 #include "construction/BuildArea.h"
 #include "game/GameFixture.h"
@@ -13,7 +15,7 @@
 namespace game {
 namespace {
 
-class BuildAreaListTest : public fixtures::GameFixture {
+class KeptListTest : public fixtures::GameFixture {
 protected:
     engine::GameObject* Pick() {
         std::vector<engine::GameObject*> all = world.AllObjects(true);
@@ -40,23 +42,19 @@ protected:
         }
     }
 
-    // The list filtered as its readers do, against the search it stands for.
     void ExpectSame(int step) {
         for (bool inactive : {false, true}) {
-            std::vector<BaseBuildArea*> listed;
-            for (const engine::Ref<BaseBuildArea>& ref : BaseBuildArea::All()) {
-                BaseBuildArea* spot = ref.get();
-                if (!spot || spot->gameObject().IsDestroyed()) continue;
-                if (inactive || spot->gameObject().activeInHierarchy()) listed.push_back(spot);
-            }
+            kept.Fill(listed, inactive);
             EXPECT_EQ(listed, world.FindObjectsOfType<BaseBuildArea>(inactive)) << "step " << step << " inactive " << inactive;
         }
     }
 
+    KeptList<BaseBuildArea> kept;
+    std::vector<BaseBuildArea*> listed;
     std::mt19937 rng{2026};
 };
 
-TEST_F(BuildAreaListTest, MatchesAFreshSearchThroughRandomEdits) {
+TEST_F(KeptListTest, MatchesAFreshSearchThroughRandomEdits) {
     for (int i = 0; i < 8; ++i) engine::GameObject::Create("spot")->AddComponent<BaseBuildArea>();
     for (int step = 0; step < 800 && !HasFailure(); ++step) {
         Edit();
