@@ -437,11 +437,16 @@ void World::Collect(const TypeQuery& q, bool includeInactive, std::vector<Compon
 
 Component* World::First(int query, TypeTest test, bool includeInactive) const {
     TypeQuery& q = QueryFor(query, test);
-    if (const Listing& l = q.listed[includeInactive ? 1 : 0]; l.Fresh()) return l.items.empty() ? nullptr : l.items.front();
+    Listing& l = q.listed[includeInactive ? 1 : 0];
+    if (l.Fresh()) return l.items.empty() ? nullptr : l.items.front();
     if (numberedAt_ != hierarchyChanges) {
         if (Candidates(q) <= kWalkUpLimit) {
+            // The whole ordered list comes with the first, so it is kept like Gather's.
             GatherByPaths(q, includeInactive);
-            return pathItems_.empty() ? nullptr : pathItems_.front();
+            l.items.assign(pathItems_.begin(), pathItems_.end());
+            l.hierarchy = hierarchyChanges;
+            l.listing = listingChanges;
+            return l.items.empty() ? nullptr : l.items.front();
         }
         Renumber();
     }
