@@ -45,7 +45,7 @@ void UIArrow::ListWidgets() {
         if (go.IsDestroyed()) return;
         engine::Graphic* g = go.GetComponent<engine::Graphic>();
         engine::RectTransform* rt = go.GetComponent<engine::RectTransform>();
-        if (g && rt) widgets_.push_back({g, rt, piece, -1});
+        if (g && rt) widgets_.push_back({&go, g, rt, piece, -1});
         for (const engine::Transform* child : go.transform().children()) self(self, child->gameObject(), piece);
     };
     for (size_t i = 0; i < keepClear.size(); ++i) {
@@ -131,14 +131,18 @@ bool UIArrow::Unchanged() {
     static_assert(sizeof inputs == sizeof seenInputs_);
     for (size_t i = 0; i < std::size(inputs); ++i) note(seenInputs_[i], inputs[i]);
     seenShown_.resize(widgets_.size());
+    // Most widgets are pooled icons lying inactive: their objects are read, not their graphics.
     for (size_t i = 0; i < widgets_.size(); ++i) {
-        const engine::Graphic* g = widgets_[i].graphic.get();
-        // Destroyed since it was listed: what lies below is no longer the same.
-        if (!g || !widgets_[i].rect) {
-            ListWidgets();
-            return Unchanged();
+        uint8_t shown = 0;
+        if (widgets_[i].object->activeInHierarchy()) {
+            const engine::Graphic* g = widgets_[i].graphic.get();
+            // Destroyed since it was listed: what lies below is no longer the same.
+            if (!g) {
+                ListWidgets();
+                return Unchanged();
+            }
+            shown = g->isActiveAndEnabled();
         }
-        const uint8_t shown = g->gameObject().activeInHierarchy() && g->isActiveAndEnabled();
         if (seenShown_[i] != shown) same = false;
         seenShown_[i] = shown;
     }
@@ -169,7 +173,15 @@ void UIArrow::FreeBounds(Vector3& centre, Vector3& bounds) {
     bounds = keptBounds_;
 }
 
-void UIArrow::WorkOutBounds(Vector3& centre, Vector3& bounds) const {
+void UIArrow::WorkOutBounds(Vector3& centre, Vector3& bounds) {
+    // Each needed rectangle once, parents first (a rectangle is listed after its parents).
+    screenRects_.resize(rects_.size());
+    for (size_t i = 0; i < rects_.size(); ++i) {
+        if (!mark_[i]) continue;
+        const Link& l = rects_[i];
+        screenRects_[i] = l.isCanvas ? engine::Canvas::ScreenRect()
+                                     : l.rect->LayOutIn(l.up < 0 ? engine::Canvas::ScreenRect() : screenRects_[static_cast<size_t>(l.up)]);
+    }
     centre = screenCenter;
     bounds = screenBounds;
     const float w = static_cast<float>(engine::Screen::width), h = static_cast<float>(engine::Screen::height);
@@ -180,7 +192,7 @@ void UIArrow::WorkOutBounds(Vector3& centre, Vector3& bounds) const {
         bool any = false;
         for (; k < widgets_.size() && widgets_[k].piece == piece; ++k) {
             if (!seenShown_[k]) continue;
-            const engine::Rect r = widgets_[k].rect->GetScreenRect();
+            const engine::Rect r = screenRects_[static_cast<size_t>(widgets_[k].at)];
             lo = any ? engine::Vector2(std::min(lo.x, r.x), std::min(lo.y, r.y)) : r.min();
             hi = any ? engine::Vector2(std::max(hi.x, r.max().x), std::max(hi.y, r.max().y)) : r.max();
             any = true;

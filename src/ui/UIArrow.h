@@ -54,6 +54,8 @@ private:
     // are made from differs from last time: a widget shown or hidden, the fields of a rectangle
     // a shown widget is laid out in, the screen, the arrow's size.
     struct Widget {
+        // Freed only after it leaves the piece, which changes the piece's stamp.
+        const engine::GameObject* object;
         engine::Ref<engine::Graphic> graphic;
         engine::Ref<engine::RectTransform> rect;
         size_t piece;  // index into keepClear
@@ -78,7 +80,7 @@ private:
     // Whether the bounds kept are still the answer; notes what they are made from.
     bool Unchanged();
     bool NoteNeeded();
-    void WorkOutBounds(engine::Vector3& centre, engine::Vector3& bounds) const;
+    void WorkOutBounds(engine::Vector3& centre, engine::Vector3& bounds);
     uint64_t listedAt_ = 0;  // World::hierarchyChanges when last checked; 0 = not listed
     std::vector<engine::GameObject*> listedPieces_;
     std::vector<uint64_t> pieceStamps_;
@@ -89,6 +91,7 @@ private:
     // What the kept bounds were worked out from.
     std::vector<int> needed_;  // rects_ that shown widgets are laid out in
     std::vector<uint8_t> mark_;
+    std::vector<engine::Rect> screenRects_;  // by rects_ index, while working out
     std::vector<Layout> seenLayouts_;  // by rects_ index, for the needed ones
     std::vector<uint8_t> seenShown_;
     float seenInputs_[11] = {};
