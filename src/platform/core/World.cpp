@@ -209,9 +209,13 @@ void World::ForEachBehaviour(F&& f) {
 
 void World::DeliverAppEvents() {
     while (!posted_.empty()) {
-        std::vector<std::function<void()>> calls;
+        // The two lists trade places, so neither gives up its memory.
+        std::vector<std::function<void()>> calls = std::move(postedRun_);
+        calls.clear();
         calls.swap(posted_);
         for (auto& fn : calls) fn();
+        calls.clear();
+        postedRun_ = std::move(calls);
     }
     if (appEvents_.empty()) return;
     std::vector<AppEvent> events;
@@ -739,7 +743,15 @@ void World::RunTimers() {
 
 CoroutineHandle World::StartCoroutine(Behaviour* owner, std::string name, Coroutine routine) {
     if (!routine.valid()) return {};
-    auto r = std::make_unique<Routine>();
+    std::unique_ptr<Routine> r;
+    if (spareRoutines_.empty()) {
+        r = std::make_unique<Routine>();
+    } else {
+        r = std::move(spareRoutines_.back());
+        spareRoutines_.pop_back();
+        r->running = false;
+        r->dead = false;
+    }
     r->id = nextId_++;
     r->owner = owner;
     r->ownerHandle = owner->handle();
@@ -829,7 +841,13 @@ void World::RunCoroutines() {
         }
         if (IsReady(r.leaf.promise())) Drive(r);
     }
-    std::erase_if(routines_, [](const std::unique_ptr<Routine>& r) { return r->dead && !r->running; });
+    // Finished records wait for reuse like finished timers.
+    size_t kept = 0;
+    for (auto& r : routines_) {
+        if (r->dead && !r->running) spareRoutines_.push_back(std::move(r));
+        else routines_[kept++] = std::move(r);
+    }
+    routines_.resize(kept);
 }
 
 }  // namespace engine

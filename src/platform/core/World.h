@@ -180,6 +180,7 @@ private:
     std::vector<std::unique_ptr<Timer>> timers_;
     std::vector<std::unique_ptr<Timer>> spareTimers_;  // finished ones, kept for reuse
     std::vector<std::unique_ptr<Routine>> routines_;
+    std::vector<std::unique_ptr<Routine>> spareRoutines_;  // finished ones, kept for reuse
     uint64_t nextId_ = 1;
 
     std::vector<std::unique_ptr<TypeBucket>> buckets_;
@@ -210,6 +211,7 @@ private:
     struct AppEvent { bool isPause; bool value; };
     std::vector<AppEvent> appEvents_;
     std::vector<std::function<void()>> posted_;
+    std::vector<std::function<void()>> postedRun_;  // the batch being run, kept for its memory
     bool quitRequested_ = false;
     double fixedAccumulator_ = 0.0;
 };
