@@ -45,6 +45,7 @@ void Object::MarkDestroyed() {
     if (destroyed_) return;
     destroyed_ = true;
     ++watch::destroyMarks;
+    ++World::listingChanges;
     ObjectRegistry::Release(handle_);
 }
 

@@ -279,8 +279,9 @@ void World::Untrack(Component* c) {
     c->typeBucket_ = c->typeSlot_ = -1;
 }
 
-World::TypeQuery& World::QueryFor(std::type_index type, TypeTest test) const {
-    TypeQuery& q = queries_[type];
+World::TypeQuery& World::QueryFor(int query, TypeTest test) const {
+    if (static_cast<size_t>(query) >= queries_.size()) queries_.resize(static_cast<size_t>(query) + 1);
+    TypeQuery& q = queries_[static_cast<size_t>(query)];
     for (; q.checked < buckets_.size(); ++q.checked) q.unknown.push_back(static_cast<int>(q.checked));
     // A bucket's type is judged by one of its members; an empty one waits until it has one.
     std::erase_if(q.unknown, [&](int b) {
@@ -403,8 +404,19 @@ void World::GatherByPaths(const TypeQuery& q, bool includeInactive) const {
         }
 }
 
-void World::Gather(std::type_index type, TypeTest test, bool includeInactive, std::vector<Component*>& out) const {
-    TypeQuery& q = QueryFor(type, test);
+const std::vector<Component*>& World::Gather(int query, TypeTest test, bool includeInactive) const {
+    TypeQuery& q = QueryFor(query, test);
+    // Most frames change nothing a query can see, so the last answer usually stands.
+    Listing& l = q.listed[includeInactive ? 1 : 0];
+    if (!l.Fresh()) {
+        Collect(q, includeInactive, l.items);
+        l.hierarchy = hierarchyChanges;
+        l.listing = listingChanges;
+    }
+    return l.items;
+}
+
+void World::Collect(const TypeQuery& q, bool includeInactive, std::vector<Component*>& out) const {
     if (numberedAt_ != hierarchyChanges) {
         if (Candidates(q) <= kWalkUpLimit) {
             GatherByPaths(q, includeInactive);
@@ -423,8 +435,9 @@ void World::Gather(std::type_index type, TypeTest test, bool includeInactive, st
     for (const auto& [key, c] : sortScratch_) out.push_back(c);
 }
 
-Component* World::First(std::type_index type, TypeTest test, bool includeInactive) const {
-    TypeQuery& q = QueryFor(type, test);
+Component* World::First(int query, TypeTest test, bool includeInactive) const {
+    TypeQuery& q = QueryFor(query, test);
+    if (const Listing& l = q.listed[includeInactive ? 1 : 0]; l.Fresh()) return l.items.empty() ? nullptr : l.items.front();
     if (numberedAt_ != hierarchyChanges) {
         if (Candidates(q) <= kWalkUpLimit) {
             GatherByPaths(q, includeInactive);
