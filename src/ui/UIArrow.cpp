@@ -1,10 +1,13 @@
 #include "ui/UIArrow.h"
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 
 #include "core/GameManager.h"
 #include "core/Utils.h"
 #include "persistence/Profile.h"
+#include "platform/core/World.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
@@ -15,24 +18,6 @@
 namespace game {
 
 using engine::Vector3;
-
-namespace {
-
-// Grows `box` (lo, hi corners) by the widgets of `go` and its children that are drawn.
-void AddShownArea(const engine::GameObject& go, engine::Vector2& lo, engine::Vector2& hi, bool& any) {
-    if (!go.activeInHierarchy()) return;
-    const engine::Graphic* g = go.GetComponent<engine::Graphic>();
-    const engine::RectTransform* rt = go.GetComponent<engine::RectTransform>();
-    if (g && rt && g->isActiveAndEnabled()) {
-        const engine::Rect r = rt->GetScreenRect();
-        lo = any ? engine::Vector2(std::min(lo.x, r.x), std::min(lo.y, r.y)) : r.min();
-        hi = any ? engine::Vector2(std::max(hi.x, r.max().x), std::max(hi.y, r.max().y)) : r.max();
-        any = true;
-    }
-    for (const engine::Transform* child : go.transform().children()) AddShownArea(child->gameObject(), lo, hi, any);
-}
-
-}  // namespace
 
 void UIArrow::Awake() {
     if (!singleton) singleton = this;
@@ -48,15 +33,106 @@ void UIArrow::FitScreen() {
     screenBounds = Vector3(screenCenter.x * screenBoundOffset, screenCenter.y * screenBoundOffset, 0);
 }
 
-void UIArrow::FreeBounds(Vector3& centre, Vector3& bounds) const {
+void UIArrow::ListWidgets() {
+    listedAt_ = engine::World::hierarchyChanges;
+    listedPieces_.clear();
+    widgets_.clear();
+    rects_.clear();
+    // Hidden widgets too: showing one is then a change of its flag, not of the list.
+    auto below = [&](auto&& self, const engine::GameObject& go, size_t piece) -> void {
+        if (go.IsDestroyed()) return;
+        engine::Graphic* g = go.GetComponent<engine::Graphic>();
+        engine::RectTransform* rt = go.GetComponent<engine::RectTransform>();
+        if (g && rt) widgets_.push_back({g, rt, piece});
+        for (const engine::Transform* child : go.transform().children()) self(self, child->gameObject(), piece);
+    };
+    for (size_t i = 0; i < keepClear.size(); ++i) {
+        engine::GameObject* piece = keepClear[i].get();
+        listedPieces_.push_back(piece);
+        if (piece) below(below, *piece, i);
+    }
+    // A rectangle already listed brought its parents along.
+    auto chain = [&](engine::RectTransform* r) {
+        for (; r; r = r->parentRect()) {
+            for (const auto& seen : rects_)
+                if (seen.get() == r) return;
+            rects_.emplace_back(r);
+        }
+    };
+    for (const Widget& w : widgets_) chain(w.rect.get());
+    ownRect_ = GetComponent<engine::RectTransform>();
+    hadOwnRect_ = bool(ownRect_);
+    haveBounds_ = false;
+}
+
+bool UIArrow::Unchanged() {
+    bool listed = listedAt_ == engine::World::hierarchyChanges && keepClear.size() == listedPieces_.size() &&
+                  hadOwnRect_ == bool(ownRect_);
+    for (size_t i = 0; listed && i < keepClear.size(); ++i) listed = keepClear[i].get() == listedPieces_[i];
+    if (!listed) ListWidgets();
+    bool same = haveBounds_;
+    auto note = [&same](float& seen, float now) {
+        if (std::memcmp(&seen, &now, sizeof now) != 0) same = false;
+        seen = now;
+    };
+    engine::Vector2 half(36.0f, 36.0f);
+    if (const engine::RectTransform* rt = ownRect_.get()) half = rt->GetScreenRect().size() * 0.5f;
+    const float inputs[] = {static_cast<float>(engine::Screen::width), static_cast<float>(engine::Screen::height),
+                            reservedBottom, screenCenter.x, screenCenter.y, screenCenter.z,
+                            screenBounds.x, screenBounds.y, screenBounds.z, half.x, half.y};
+    static_assert(sizeof inputs == sizeof seenInputs_);
+    for (size_t i = 0; i < std::size(inputs); ++i) note(seenInputs_[i], inputs[i]);
+    seenShown_.resize(widgets_.size());
+    for (size_t i = 0; i < widgets_.size(); ++i) {
+        const engine::Graphic* g = widgets_[i].graphic.get();
+        // Destroyed since it was listed: what lies below is no longer the same.
+        if (!g || !widgets_[i].rect) {
+            ListWidgets();
+            return Unchanged();
+        }
+        const uint8_t shown = g->gameObject().activeInHierarchy() && g->isActiveAndEnabled();
+        if (seenShown_[i] != shown) same = false;
+        seenShown_[i] = shown;
+    }
+    seenLayouts_.resize(rects_.size());
+    for (size_t i = 0; i < rects_.size(); ++i) {
+        const engine::RectTransform* r = rects_[i].get();
+        if (!r) {
+            ListWidgets();
+            return Unchanged();
+        }
+        const Layout now{r->anchorMin, r->anchorMax, r->pivot, r->anchoredPosition, r->sizeDelta};
+        if (std::memcmp(&seenLayouts_[i], &now, sizeof now) != 0) same = false;
+        seenLayouts_[i] = now;
+    }
+    return same;
+}
+
+void UIArrow::FreeBounds(Vector3& centre, Vector3& bounds) {
+    if (!Unchanged()) {
+        WorkOutBounds(keptCentre_, keptBounds_);
+        haveBounds_ = true;
+    }
+    centre = keptCentre_;
+    bounds = keptBounds_;
+}
+
+void UIArrow::WorkOutBounds(Vector3& centre, Vector3& bounds) const {
     centre = screenCenter;
     bounds = screenBounds;
     const float w = static_cast<float>(engine::Screen::width), h = static_cast<float>(engine::Screen::height);
     float left = 0.0f, right = w, bottom = reservedBottom, top = h;
-    for (const engine::Ref<engine::GameObject>& piece : keepClear) {
+    size_t k = 0;
+    for (size_t piece = 0; piece < listedPieces_.size(); ++piece) {
         engine::Vector2 lo, hi;
         bool any = false;
-        if (piece) AddShownArea(*piece, lo, hi, any);
+        for (; k < widgets_.size() && widgets_[k].piece == piece; ++k) {
+            if (!seenShown_[k]) continue;
+            const engine::Rect r = widgets_[k].rect->GetScreenRect();
+            lo = any ? engine::Vector2(std::min(lo.x, r.x), std::min(lo.y, r.y)) : r.min();
+            hi = any ? engine::Vector2(std::max(hi.x, r.max().x), std::max(hi.y, r.max().y)) : r.max();
+            any = true;
+        }
         if (!any) continue;
         // It takes the edge it is nearest to; a piece wider than half the screen can only
         // take the top or the bottom, one taller than half of it only a side.
@@ -70,8 +146,7 @@ void UIArrow::FreeBounds(Vector3& centre, Vector3& bounds) const {
         else top = std::min(top, lo.y);
     }
     // The whole arrow stays inside, not only its centre.
-    engine::Vector2 half(36.0f, 36.0f);
-    if (const auto* rt = GetComponent<engine::RectTransform>()) half = rt->GetScreenRect().size() * 0.5f;
+    const engine::Vector2 half(seenInputs_[9], seenInputs_[10]);
     const float x0 = std::max(screenCenter.x - screenBounds.x, left + half.x);
     const float x1 = std::min(screenCenter.x + screenBounds.x, right - half.x);
     const float y0 = std::max(screenCenter.y - screenBounds.y, bottom + half.y);

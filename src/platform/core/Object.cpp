@@ -18,6 +18,8 @@ ObjectRegistry::Handle ObjectRegistry::Acquire() {
         return {slot, g[slot]};
     }
     g.push_back(1);
+    genData_ = g.data();
+    genCount_ = g.size();
     return {static_cast<uint32_t>(g.size() - 1), 1};
 }
 
