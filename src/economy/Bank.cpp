@@ -183,7 +183,7 @@ void Bank::Save() {
     LevelCache* cache = p.levelCache();
     if (!p.canSaveToCache || !cache || uniqueId.empty()) return;
     SaveObject& so = cache->GetOrSet(uniqueId);
-    so.Add("currentAmount", SaveObject::FloatText(currentAmount));
+    so.Add("currentAmount", savedAmount_.Of(currentAmount, [](float v) { return SaveObject::FloatText(v); }));
     so.Add("capacity", std::to_string(capacity));
     so.Add("chargeAmount", std::to_string(chargeAmount));
 }

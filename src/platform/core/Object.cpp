@@ -1,5 +1,6 @@
 #include "platform/core/Object.h"
 
+#include "platform/core/ChangeWatch.h"
 #include "platform/core/World.h"
 
 namespace engine {
@@ -43,6 +44,7 @@ Object::~Object() {
 void Object::MarkDestroyed() {
     if (destroyed_) return;
     destroyed_ = true;
+    ++watch::destroyMarks;
     ++World::listingChanges;
     ObjectRegistry::Release(handle_);
 }

@@ -1,5 +1,6 @@
 #include "platform/core/Transform.h"
 
+#include "platform/core/ChangeWatch.h"
 #include "platform/core/EraseLast.h"
 
 #include <algorithm>
@@ -29,6 +30,7 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
 }
 
 void Transform::ChangedSlow() {
+    if ((cached_ & kSeen) && watch::transformUnseen) watch::transformUnseen(*this);
     cached_ = 0;
     cachedBelow_ = false;
     for (Transform* c : children_) c->Changed();

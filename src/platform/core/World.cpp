@@ -512,11 +512,14 @@ void World::Subtree(GameObject* root, std::vector<GameObject*>& all) {
 }
 
 void World::Unlink(const std::vector<GameObject*>& roots) {
-    if (roots.size() == 1) {
-        GameObject* root = roots.front();
-        root->transform().StructureChanged();
-        if (Transform* p = root->transform().parent()) EraseLast(p->children_, &root->transform());
-        else if (root->scene_) EraseLast(root->scene_->roots, root);
+    // One or a few (a frame's destroys): a search of each list they leave, without the sets.
+    constexpr size_t kFewRoots = 16;
+    if (roots.size() <= kFewRoots) {
+        for (GameObject* r : roots) r->transform().StructureChanged();
+        for (GameObject* r : roots) {
+            if (Transform* p = r->transform().parent()) EraseLast(p->children_, &r->transform());
+            else if (r->scene_) EraseLast(r->scene_->roots, r);
+        }
         return;
     }
     // Many siblings at once (a whole scene): one pass over each list they leave, not one each.

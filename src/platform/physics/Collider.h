@@ -24,8 +24,7 @@ public:
     // World-space axis-aligned box around the shape, as of now.
     Bounds bounds() const { return worldShape().Aabb(); }
     // The nearest enabled Rigidbody on this object or its ancestors, or null. Cached: found
-    // again when a body is enabled or disabled or this object's parent changes (moving a
-    // grandparent under another body is not noticed until then).
+    // again after a body is enabled or disabled or the hierarchy changes.
     Rigidbody* attachedRigidbody() const;
     // The shape in world space, as of now.
     virtual WorldShape worldShape() const = 0;
@@ -42,7 +41,6 @@ private:
     uint32_t serial_ = 0;  // registration order, renewed on each enable
     int pairs_ = 0;        // trigger pairs it is in; most colliders have none
     mutable Ref<Rigidbody> body_;
-    mutable const Transform* bodyParent_ = nullptr;
     mutable uint64_t bodyEpoch_ = 0;
 };
 

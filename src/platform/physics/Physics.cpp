@@ -29,7 +29,7 @@ void Overlapping(const WorldShape& query, int layerMask, std::vector<Collider*>&
     sys.Candidates(query.Aabb(), found);
     for (int i : found) {
         const PhysicsSystem::Entry& e = sys.entry(i);
-        if (InMask(e.layer, layerMask) && shape::Overlaps(e.shape, query)) out.push_back(e.collider);
+        if (InMask(e.collider->gameObject().layer, layerMask) && shape::Overlaps(e.shape, query)) out.push_back(e.collider);
     }
 }
 
@@ -79,7 +79,7 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float 
     }
     for (int i : found) {
         const PhysicsSystem::Entry& e = sys.entry(i);
-        if (!InMask(e.layer, layerMask)) continue;
+        if (!InMask(e.collider->gameObject().layer, layerMask)) continue;
         float t;
         Vector3 n;
         // Strictly nearer only, so ties go to the earlier registered collider.
@@ -117,7 +117,7 @@ Vector3 Physics::MoveCharacter(Collider& self, Vector3 delta, int layerMask) {
             sys.Candidates(moved.Aabb(), found);
             for (int i : found) {
                 const PhysicsSystem::Entry& e = sys.entry(i);
-                if (e.trigger || e.collider == &self || !InMask(e.layer, layerMask)) continue;
+                if (e.trigger || e.collider == &self || !InMask(e.collider->gameObject().layer, layerMask)) continue;
                 if (e.bodyKind == PhysicsSystem::BodyKind::Dynamic || (body && e.body == body)) continue;
                 Vector3 push;
                 float depth;

@@ -4,11 +4,15 @@
 #include <cmath>
 #include <iterator>
 
+#include "platform/core/ChangeWatch.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 
 namespace engine {
 
@@ -33,6 +37,8 @@ void PhysicsSystem::Attach() {
     if (world_) return;
     world_ = &World::current();
     world_->AddSystem(this);
+    watch::transformUnseen = &PhysicsSystem::TransformUnseen;
+    touchAll_ = true;
 }
 
 void PhysicsSystem::Detach() {
@@ -47,6 +53,9 @@ void PhysicsSystem::Detach() {
     pending_.clear();
     freed_.clear();
     changed_.clear();
+    touched_.clear();
+    supportChanges_.clear();
+    touchAll_ = true;
     renumbered_ = true;
     gridStale_ = true;
     dirty_ = true;
@@ -66,12 +75,16 @@ void PhysicsSystem::Register(Collider* c) {
     e.collider = c;
     e.serial = c->serial_;
     entries_.push_back(e);
+    Touch(entries_.size() - 1);
     dirty_ = true;
 }
 
 void PhysicsSystem::Unregister(Collider* c, bool fromDestructor) {
     if (c->systemIndex_ < 0) return;
-    entries_[static_cast<size_t>(c->systemIndex_)].collider = nullptr;
+    const auto i = static_cast<size_t>(c->systemIndex_);
+    SetBody(i, nullptr);
+    entries_[i].collider = nullptr;
+    Touch(i);
     c->systemIndex_ = -1;
     ++holes_;
     dirty_ = true;
@@ -96,7 +109,10 @@ void PhysicsSystem::Register(Rigidbody* rb) {
     Attach();
     rb->systemIndex_ = static_cast<int>(bodies_.size());
     rb->sleeping_ = false;
+    rb->kinematicSeen_ = rb->isKinematic;
     bodies_.push_back(rb);
+    // Colliders below may belong to it now.
+    TouchColliders(rb->transform(), true);
 }
 
 void PhysicsSystem::Unregister(Rigidbody* rb) {
@@ -104,7 +120,62 @@ void PhysicsSystem::Unregister(Rigidbody* rb) {
     bodies_[static_cast<size_t>(rb->systemIndex_)] = nullptr;
     rb->systemIndex_ = -1;
     ++bodyHoles_;
+    // Its colliders find their body again at the next sync; until then none points here,
+    // so a freed body is never read.
+    while (!rb->colliderEntries_.empty()) {
+        const auto i = static_cast<size_t>(rb->colliderEntries_.back());
+        Entry& e = entries_[i];
+        Changed(i);
+        if (!e.trigger) SupportChanged(e.aabb);
+        SetBody(i, nullptr);
+        e.bodyKind = BodyKind::None;
+        Touch(i);
+    }
     dirty_ = true;
+}
+
+void PhysicsSystem::SetBody(size_t i, Rigidbody* body) {
+    Entry& e = entries_[i];
+    if (e.body == body) return;
+    const int ci = static_cast<int>(i);
+    if (e.body) {
+        std::vector<int>& list = e.body->colliderEntries_;
+        list.erase(std::lower_bound(list.begin(), list.end(), ci));
+        ++e.body->entriesVersion_;
+    }
+    e.body = body;
+    if (body) {
+        std::vector<int>& list = body->colliderEntries_;
+        list.insert(std::lower_bound(list.begin(), list.end(), ci), ci);
+        ++body->entriesVersion_;
+    }
+}
+
+namespace {
+// The collider types are final: comparing type records is the cast's answer without its
+// search (they are unique in the program: each type has an out-of-line virtual function).
+Collider* AsCollider(Component* comp) {
+    const std::type_info* t = &typeid(*comp);
+    if (t == &typeid(BoxCollider) || t == &typeid(SphereCollider) || t == &typeid(CapsuleCollider))
+        return static_cast<Collider*>(comp);
+    return nullptr;
+}
+}  // namespace
+
+void PhysicsSystem::TouchColliders(const Transform& t, bool subtree) {
+    for (auto& comp : t.gameObject().components())
+        if (Collider* c = AsCollider(comp.get()); c && c->systemIndex_ >= 0) Touch(static_cast<size_t>(c->systemIndex_));
+    if (subtree)
+        for (const Transform* child : t.children()) TouchColliders(*child, true);
+}
+
+void PhysicsSystem::TransformUnseen(const Transform& t) {
+    PhysicsSystem& sys = Get();
+    if (sys.world_) sys.TouchColliders(t, false);
+}
+
+void PhysicsSystem::TouchAll() {
+    for (size_t i = 0; i < entries_.size(); ++i) Touch(i);
 }
 
 void PhysicsSystem::Compact() {
@@ -120,6 +191,17 @@ void PhysicsSystem::Compact() {
         }
         entries_.resize(w);
         holes_ = 0;
+        // Indices moved: every list of them is made again.
+        for (Rigidbody* rb : bodies_)
+            if (rb) {
+                rb->colliderEntries_.clear();
+                ++rb->entriesVersion_;
+            }
+        for (size_t i = 0; i < w; ++i)
+            if (Rigidbody* rb = entries_[i].body) rb->colliderEntries_.push_back(static_cast<int>(i));
+        touched_.clear();
+        for (size_t i = 0; i < w; ++i)
+            if (entries_[i].touched) touched_.push_back(static_cast<uint32_t>(i));
     }
     if (bodyHoles_) {
         size_t w = 0;
@@ -145,6 +227,9 @@ void PhysicsSystem::Changed(size_t i) {
 
 void PhysicsSystem::RefreshEntry(size_t i) {
     Entry& e = entries_[i];
+    // Only the place a support leaves matters: a sleeper keeps the support it has. A dynamic
+    // body or a trigger supports nothing (a switch of kind is noted on its own).
+    if (e.derived && !e.trigger && e.bodyKind != BodyKind::Dynamic) SupportChanged(e.aabb);
     e.shape = e.collider->worldShape();
     e.aabb = e.shape.Aabb();
     e.center = e.collider->center;
@@ -179,49 +264,72 @@ void PhysicsSystem::MoveInGrids(size_t i) {
     if (grid_.movedCount() > 16 + entries_.size() / 64) gridStale_ = true;
 }
 
+void PhysicsSystem::SyncEntry(size_t i) {
+    Entry& e = entries_[i];
+    e.touched = false;
+    if (!e.collider) {
+        if (e.inGrid) {
+            if (!e.trigger) SupportChanged(e.aabb);
+            MoveInGrids(i);  // a hole: out of the grids
+        }
+        return;
+    }
+    Collider& c = *e.collider;
+    Rigidbody* body = c.attachedRigidbody();
+    const BodyKind kind = !body ? BodyKind::None : (body->isKinematic ? BodyKind::Kinematic : BodyKind::Dynamic);
+    bool changed = e.trigger != c.isTrigger || e.inGrid != Usable(e);
+    if (body != e.body || kind != e.bodyKind || changed) {
+        Changed(i);
+        if (e.derived && !e.trigger) SupportChanged(e.aabb);
+    }
+    SetBody(i, body);
+    e.bodyKind = kind;
+    e.trigger = c.isTrigger;
+    // Shapes are made again only for what moved or was resized since the last look.
+    const Transform& tr = c.transform();
+    if (!e.derived || tr.ChangedSinceSeen() || !Same(e.center, c.center) || !Same(e.dimensions, c.dimensions())) {
+        RefreshEntry(i);
+        changed = true;
+    }
+    if (changed) MoveInGrids(i);
+}
+
 void PhysicsSystem::Sync() {
     if (dirty_) Compact();
     // When much moved last time, much will move now: one rebuild beats moving each box.
     if (gridMoves_ * 4 > entries_.size() + 64) gridStale_ = true;
     gridMoves_ = 0;
-    ++syncs_;  // every body's list of entries is out of date until it is written again
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        Entry& e = entries_[i];
-        if (!e.collider) {
-            if (e.inGrid) MoveInGrids(i);  // a hole: out of the grids
-            continue;
-        }
-        Collider& c = *e.collider;
-        Rigidbody* body = c.attachedRigidbody();
-        const BodyKind kind = !body ? BodyKind::None : (body->isKinematic ? BodyKind::Kinematic : BodyKind::Dynamic);
-        if (body != e.body || kind != e.bodyKind) Changed(i);
-        e.body = body;
-        e.bodyKind = kind;
-        bool changed = e.trigger != c.isTrigger || e.inGrid != Usable(e);
-        if (changed) Changed(i);
-        e.trigger = c.isTrigger;
-        e.layer = c.gameObject().layer;
-        // Shapes are made again only for what moved or was resized since the last look.
-        const Transform& tr = c.transform();
-        const bool moved = tr.ChangedSinceSeen();
-        if (moved) seen_.push_back(&tr);
-        if (!e.derived || moved || !Same(e.center, c.center) || !Same(e.dimensions, c.dimensions())) {
-            RefreshEntry(i);
-            changed = true;
-        }
-        if (changed) MoveInGrids(i);
-        if (e.body) {
-            if (e.body->entriesSync_ != syncs_) {
-                e.body->colliderEntries_.clear();
-                e.body->entriesSync_ = syncs_;
-            }
-            e.body->colliderEntries_.push_back(static_cast<int>(i));
+    if (touchAll_) {
+        TouchAll();
+        touchAll_ = false;
+    }
+    // A destroy mark has no other notice: look for colliders and bodies it reached.
+    if (destroyMarks_ != watch::destroyMarks) {
+        destroyMarks_ = watch::destroyMarks;
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            const Entry& e = entries_[i];
+            if (e.collider && ((e.inGrid && e.collider->IsDestroyed()) || (e.body && e.body->IsDestroyed()))) Touch(i);
         }
     }
-    // Marked after the loop: colliders sharing a transform must all see its move. The
-    // others were seen already.
-    for (const Transform* tr : seen_) tr->MarkSeen();
-    seen_.clear();
+    // A collider's own fields are plain values: compared here, made again only when changed.
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        if (e.touched || !e.collider) continue;
+        const Collider& c = *e.collider;
+        if (e.trigger != c.isTrigger || !Same(e.center, c.center) || !Same(e.dimensions, c.dimensions())) Touch(i);
+    }
+    for (Rigidbody* rb : bodies_) {
+        if (!rb || rb->kinematicSeen_ == rb->isKinematic) continue;
+        rb->kinematicSeen_ = rb->isKinematic;
+        for (int ci : rb->colliderEntries_) Touch(static_cast<size_t>(ci));
+    }
+    // In entry order, as a walk over all of them would meet them.
+    std::sort(touched_.begin(), touched_.end());
+    for (uint32_t i : touched_) SyncEntry(i);
+    // Marked after the loop: colliders sharing a transform must all see its move.
+    for (uint32_t i : touched_)
+        if (const Entry& e = entries_[i]; e.collider) e.collider->transform().MarkSeen();
+    touched_.clear();
     if (gridStale_) RebuildGrid();
     dirty_ = false;
     syncFrame_ = Time::frameCount;
@@ -293,21 +401,41 @@ void PhysicsSystem::ApplyBodyMoves() {
     }
 }
 
-std::span<const int> PhysicsSystem::EntriesOf(const Rigidbody& rb) const {
-    if (rb.entriesSync_ != syncs_) return {};
-    return rb.colliderEntries_;
+std::span<const int> PhysicsSystem::EntriesOf(const Rigidbody& rb) const { return rb.colliderEntries_; }
+
+bool PhysicsSystem::SupportMayHaveChanged(const Rigidbody& rb) const {
+    if (!rb.supportKnown_ || rb.supportGround_ != Physics::groundPlane || rb.supportVersion_ != rb.entriesVersion_)
+        return true;
+    for (int ci : rb.colliderEntries_)
+        if (entries_[static_cast<size_t>(ci)].changedAt > rb.supportClock_) return true;
+    for (const Bounds& b : checkSupport_)
+        if (b.Intersects(rb.supportProbe_)) return true;
+    return false;
 }
 
 void PhysicsSystem::IntegrateDynamics() {
     const float dt = Time::fixedDeltaTime;
     bool moved = false;
+    checkSupport_.swap(supportChanges_);
+    supportChanges_.clear();
     for (Rigidbody* rb : dynamic_) {
         if (rb->sleeping_) {
             const bool disturbed = rb->velocity != Vector3::zero || rb->pendingAcceleration_ != Vector3::zero ||
                                    rb->transform().position() != rb->restPosition_;
-            if (!disturbed && IsSupported(*rb, kSupportProbe)) continue;
+            if (!disturbed) {
+                // Asleep on what it lay on last time, with nothing near it changed since.
+                if (!supportEveryStep && !SupportMayHaveChanged(*rb)) continue;
+                if (IsSupported(*rb, kSupportProbe)) {
+                    rb->supportKnown_ = true;
+                    rb->supportGround_ = Physics::groundPlane;
+                    rb->supportVersion_ = rb->entriesVersion_;
+                    rb->supportClock_ = changeClock_;
+                    continue;
+                }
+            }
             rb->sleeping_ = false;
         }
+        rb->supportKnown_ = false;
         Integrate(*rb, dt);
         for (int ci : EntriesOf(*rb)) {
             RefreshEntry(static_cast<size_t>(ci));
@@ -391,11 +519,18 @@ void PhysicsSystem::Integrate(Rigidbody& rb, float dt) {
     }
 }
 
-bool PhysicsSystem::IsSupported(const Rigidbody& rb, float probe) {
+bool PhysicsSystem::IsSupported(Rigidbody& rb, float probe) {
+    bool first = true;
     for (int ci : EntriesOf(rb)) {
         const Entry& self = entries_[static_cast<size_t>(ci)];
         if (self.trigger || !Usable(self)) continue;
         const WorldShape shape = self.shape.Translated({0.0f, -probe, 0.0f});
+        // What the check reads lies in these boxes (grown a little, so touching counts).
+        Bounds reach = shape.Aabb();
+        reach.Expand(1e-3f);
+        if (first) rb.supportProbe_ = reach;
+        else rb.supportProbe_.Encapsulate(reach);
+        first = false;
         if (Physics::groundPlane && shape.Aabb().min().y <= 0.0f) return true;
         Candidates(shape.Aabb(), scratch_);
         for (int j : scratch_) {

@@ -24,6 +24,8 @@ public:
     static PhysicsSystem& Get();
     // Bumped whenever a Rigidbody is enabled or disabled; colliders re-find their body then.
     static inline uint64_t bodyEpoch = 1;
+    // For tests: sleeping bodies check their support on every step, as without the cache.
+    static inline bool supportEveryStep = false;
 
     enum class BodyKind : uint8_t { None, Kinematic, Dynamic };
     // What the pair search reads of two entries sits in their first two cache lines.
@@ -32,10 +34,10 @@ public:
         Rigidbody* body = nullptr;
         uint64_t changedAt = 0;  // changeClock_ when its shape, body or kind last changed
         uint32_t serial = 0;
-        int layer = 0;
         bool trigger = false;
         bool derived = false;  // shape made at least once
         bool inGrid = false;   // usable as the grids last heard
+        bool touched = false;  // listed in touched_ for the next sync
         BodyKind bodyKind = BodyKind::None;
         WorldShape shape;
         Bounds aabb;
@@ -63,6 +65,8 @@ public:
     const Entry& entry(int i) const { return entries_[static_cast<size_t>(i)]; }
     size_t entryCount() const { return entries_.size(); }
     bool Usable(const Entry& e) const;
+    // The entries of the body's colliders, ascending.
+    std::span<const int> EntriesOf(const Rigidbody& rb) const;
 
     size_t activePairCount() {
         PurgeFreed();
@@ -86,6 +90,22 @@ private:
     void Attach();
     void Detach();
     void Compact();
+    // Entry i is looked at again by the next sync; the others are as they were.
+    void Touch(size_t i) {
+        if (entries_[i].touched) return;
+        entries_[i].touched = true;
+        touched_.push_back(static_cast<uint32_t>(i));
+    }
+    void TouchAll();
+    // Every collider in the transform's subtree, or only on its own object.
+    void TouchColliders(const Transform& t, bool subtree);
+    static void TransformUnseen(const Transform& t);
+    void SyncEntry(size_t i);
+    // Keeps each body's list of its entries (in entry order) up to date.
+    void SetBody(size_t i, Rigidbody* body);
+    // A box where a sleeping body's support may have changed.
+    void SupportChanged(const Bounds& box) { supportChanges_.push_back(box); }
+    bool SupportMayHaveChanged(const Rigidbody& rb) const;
     void RefreshEntry(size_t i);
     // Entry i's shape, body or kind changed since the last pair search.
     void Changed(size_t i);
@@ -94,10 +114,9 @@ private:
     void RebuildGrid();
     void ApplyBodyMoves();
     void IntegrateDynamics();
-    // The body's entries as of the last sync (none when it has no collider now).
-    std::span<const int> EntriesOf(const Rigidbody& rb) const;
     void Integrate(Rigidbody& rb, float dt);
-    bool IsSupported(const Rigidbody& rb, float probe);
+    // Records the boxes it read in rb's supportProbe_.
+    bool IsSupported(Rigidbody& rb, float probe);
     void FindPairs();
     void FindAllPairs(uint64_t before);
     // Returns how many of current_ are last step's pairs kept as they were.
@@ -120,14 +139,22 @@ private:
     std::vector<Rigidbody*> bodies_;
     size_t bodyHoles_ = 0;
     std::vector<Rigidbody*> dynamic_;  // this step's live dynamic bodies, in order
-    uint64_t syncs_ = 0;
+
+    // Only what was touched since the last sync is looked at: a collider or body enabled or
+    // disabled, a transform moved (its notice), a destroy mark, a collider's own fields.
+    std::vector<uint32_t> touched_;
+    bool touchAll_ = true;
+    uint64_t destroyMarks_ = 0;
+    // Boxes of static and kinematic solids that changed since the last integration; a body
+    // asleep on a support looks at it again only when one of them reaches it.
+    std::vector<Bounds> supportChanges_;
+    std::vector<Bounds> checkSupport_;
 
     // Every usable collider; a solid collider only looks for triggers.
     BroadphaseGrid grid_;
     bool gridStale_ = true;  // a rebuild is due: set by a compaction, which renumbers entries
     size_t gridMoves_ = 0;   // boxes moved in the grid since the last sync began
     std::vector<int> scratch_;
-    std::vector<const Transform*> seen_;  // moved since the last look, marked after a sync
     std::vector<uint32_t> freed_;  // serials of colliders freed while in pairs
     // Two entries unchanged since the last pair search overlap now as they did then, so a
     // search only looks again around the entries listed in changed_.

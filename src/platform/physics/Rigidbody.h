@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/math/Bounds.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 
@@ -45,11 +46,18 @@ public:
 private:
     friend class PhysicsSystem;
     int systemIndex_ = -1;
-    std::vector<int> colliderEntries_;  // entries of its colliders, as of sync entriesSync_
-    uint64_t entriesSync_ = 0;
+    std::vector<int> colliderEntries_;  // entries of its colliders, ascending
+    uint32_t entriesVersion_ = 0;      // bumped when that list changes
     bool hasMove_ = false;
     bool hasTurn_ = false;
     bool sleeping_ = false;
+    bool kinematicSeen_ = false;  // isKinematic as the last sync saw it
+    // While asleep: the support check passed and what it read is unchanged since.
+    bool supportKnown_ = false;
+    bool supportGround_ = false;
+    uint32_t supportVersion_ = 0;
+    uint64_t supportClock_ = 0;
+    Bounds supportProbe_;
     Vector3 movePosition_;
     Quaternion moveRotation_;
     Vector3 pendingAcceleration_;  // forces of this step, divided by mass

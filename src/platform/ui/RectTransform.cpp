@@ -44,7 +44,10 @@ Rect RectTransform::GetParentRect() const {
 Rect RectTransform::GetScreenRect() const {
     const Link& l = Linked();
     if (l.isCanvas) return Canvas::ScreenRect();
-    const Rect parent = l.hasParent ? l.parent->GetScreenRect() : Canvas::ScreenRect();
+    return LayOutIn(l.hasParent ? l.parent->GetScreenRect() : Canvas::ScreenRect());
+}
+
+Rect RectTransform::LayOutIn(const Rect& parent) const {
     Vector2 size = Vector2::Scale(anchorMax - anchorMin, parent.size()) + sizeDelta;
     Vector2 pivotPoint = AnchorReference(*this, parent) + anchoredPosition;
     Vector2 lo = pivotPoint - Vector2::Scale(size, pivot);

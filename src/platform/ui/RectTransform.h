@@ -25,6 +25,8 @@ public:
     Rect GetScreenRect() const;
     // The rectangle this one is laid out in.
     Rect GetParentRect() const;
+    // Where this rectangle lies inside `parent` (ignoring a canvas of its own).
+    Rect LayOutIn(const Rect& parent) const;
     // Screen point of the pivot; setting it moves anchoredPosition.
     Vector2 screenPosition() const;
     void SetScreenPosition(Vector2 screenPoint);

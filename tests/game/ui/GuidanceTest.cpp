@@ -150,8 +150,12 @@ TEST_F(UIArrowTest, KeptBoundsMatchAFreshWorkingOutThroughRandomEdits) {
         nodes.push_back(go);
         return go;
     };
+    // Two pieces sit in a holder outside them, whose own changes reach their layout.
+    engine::GameObject* holder = engine::GameObject::Create("Holder");
+    holder->transform().SetParent(&canvas->transform(), false);
+    holder->AddComponent<engine::RectTransform>()->sizeDelta = {600, 400};
     for (int p = 0; p < 4; ++p) {
-        engine::GameObject* piece = node(canvas, p % 2 == 0);
+        engine::GameObject* piece = node(p < 2 ? holder : canvas, p % 2 == 0);
         arrow->keepClear.emplace_back(piece);
         for (int c = 0; c < 4; ++c) node(c == 3 ? nodes.back().get() : piece, c != 1);
     }
@@ -161,7 +165,7 @@ TEST_F(UIArrowTest, KeptBoundsMatchAFreshWorkingOutThroughRandomEdits) {
         engine::GameObject* go = nodes[pick(nodes.size())];
         auto* rt = go->GetComponent<engine::RectTransform>();
         auto* g = go->GetComponent<engine::Graphic>();
-        const size_t edit = pick(12);
+        const size_t edit = pick(15);
         switch (edit) {
             case 0: go->SetActive(!go->activeSelf()); break;
             case 1: if (g) g->SetEnabled(!g->enabled()); break;
@@ -170,11 +174,20 @@ TEST_F(UIArrowTest, KeptBoundsMatchAFreshWorkingOutThroughRandomEdits) {
             case 4: if (rt) rt->anchorMax = {coord(0, 1), coord(0, 1)}; break;
             case 5: engine::Screen::SetResolution(static_cast<int>(coord(300, 2000)), static_cast<int>(coord(300, 2000))); break;
             case 6: arrow->GetComponent<engine::RectTransform>()->sizeDelta = {coord(10, 120), coord(10, 120)}; break;
-            case 7: go->transform().SetParent(&(pick(3) == 0 ? canvas : nodes[pick(nodes.size())].get())->transform(), false); break;
+            case 7: go->transform().SetParent(&(pick(3) == 0 ? (pick(2) ? canvas : holder) : nodes[pick(nodes.size())].get())->transform(), false); break;
             case 8: if (g) engine::Object::Destroy(g); else go->AddComponent<engine::Image>(); break;
             case 9: if (nodes.size() > 6) engine::Object::Destroy(go); else node(go, true); break;
             case 10: node(go, pick(2) == 0); break;
-            default: arrow->reservedBottom = coord(0, 200); Frames(); break;
+            case 11: arrow->reservedBottom = coord(0, 200); Frames(); break;
+            case 12:
+                if (auto* r = holder->GetComponent<engine::RectTransform>()) engine::Object::Destroy(r);
+                else holder->AddComponent<engine::RectTransform>()->anchorMin = {coord(0, 0.5f), coord(0, 0.5f)};
+                break;
+            case 13:
+                if (auto* c = holder->GetComponent<engine::Canvas>()) engine::Object::Destroy(c);
+                else holder->AddComponent<engine::Canvas>();
+                break;
+            default: holder->transform().SetParent(holder->transform().parent() ? nullptr : &canvas->transform(), false); break;
         }
         Vector3 centre, bounds, freshCentre, freshBounds;
         arrow->FreeBounds(centre, bounds);

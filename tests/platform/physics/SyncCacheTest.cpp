@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/physics/PhysicsSystem.h"
+
+#include "PhysicsTestKit.h"
+
+namespace engine {
+namespace {
+
+// The sync looks only at colliders it was told about (a moved transform, an enable, a destroy
+// mark, a changed field) and each collider keeps the body it found. Through random edits of
+// every kind, what the physics step holds must match a fresh look at every collider.
+class SyncCacheTest : public ::testing::TestWithParam<unsigned> {
+protected:
+    void SetUp() override { Debug::SetEcho(false); }
+
+    float Coord(float range) { return std::uniform_int_distribution<int>(0, static_cast<int>(range * 2))(rng) * 0.5f - range * 0.5f; }
+    int Pick(size_t n) { return std::uniform_int_distribution<int>(0, static_cast<int>(n) - 1)(rng); }
+    bool Chance(double p) { return std::bernoulli_distribution(p)(rng); }
+    GameObject* Any() { return objects[static_cast<size_t>(Pick(objects.size()))]; }
+
+    void Add() {
+        GameObject* go = GameObject::Create("C" + std::to_string(objects.size()));
+        go->transform().SetPosition({Coord(16), 0.5f + Pick(3), Coord(16)});
+        if (Chance(0.6)) go->AddComponent<BoxCollider>()->size = {0.5f + Pick(4) * 0.5f, 1, 0.5f + Pick(4) * 0.5f};
+        else go->AddComponent<SphereCollider>()->radius = 0.25f + Pick(4) * 0.25f;
+        go->GetComponent<Collider>()->isTrigger = Chance(0.3);
+        if (Chance(0.3)) go->AddComponent<Rigidbody>()->isKinematic = Chance(0.5);
+        if (!objects.empty() && Chance(0.4)) go->transform().SetParent(&Any()->transform());
+        objects.push_back(go);
+    }
+
+    void Edit() {
+        GameObject* go = Any();
+        Collider* c = go->GetComponent<Collider>();
+        Rigidbody* rb = go->GetComponent<Rigidbody>();
+        if (rb && rb->IsDestroyed()) rb = nullptr;
+        switch (Pick(16)) {
+            case 0: go->transform().SetPosition({Coord(16), go->transform().position().y, Coord(16)}); break;
+            case 1: go->transform().SetRotation(Quaternion::Euler(0, Pick(8) * 22.5f, 0)); break;
+            case 2: go->transform().SetLocalScale(Vector3::one * (0.5f + Pick(3) * 0.5f)); break;
+            case 3: {
+                // Under another object (a grandparent chain changes its bodies too), or to the top.
+                GameObject* to = Any();
+                go->transform().SetParent(Chance(0.2) || to->transform().IsChildOf(go->transform()) ? nullptr : &to->transform());
+                break;
+            }
+            case 4:
+                if (auto* b = dynamic_cast<BoxCollider*>(c)) b->size = {0.5f + Pick(4) * 0.5f, 1, 0.5f + Pick(4) * 0.5f};
+                else static_cast<SphereCollider*>(c)->radius = 0.25f + Pick(4) * 0.25f;
+                break;
+            case 5: c->center = {Coord(2), 0, Coord(2)}; break;
+            case 6: c->isTrigger = !c->isTrigger; break;
+            case 7: c->SetEnabled(!c->enabled()); break;
+            case 8: go->SetActive(!go->activeSelf()); break;
+            case 9:
+                if (rb) rb->SetEnabled(!rb->enabled());
+                else go->AddComponent<Rigidbody>()->isKinematic = true;
+                break;
+            case 10:
+                if (rb) rb->isKinematic = !rb->isKinematic;
+                break;
+            case 11:
+                if (rb) Object::Destroy(rb);
+                break;
+            case 12: {
+                // The object and everything below it go.
+                std::vector<GameObject*> gone;
+                for (GameObject* o : objects)
+                    if (o->transform().IsChildOf(go->transform())) gone.push_back(o);
+                Object::Destroy(go);
+                for (GameObject* o : gone) std::erase(objects, o);
+                if (objects.empty()) Add();
+                break;
+            }
+            case 13: Add(); break;
+            case 14: Check(-1); break;  // a query between edits syncs too, destroyed objects not yet gone
+            case 15: go->transform().Translate({Coord(1), 0, Coord(1)}, Space::World); break;
+        }
+    }
+
+    static Rigidbody* NearestBody(const Collider& c) {
+        for (const Transform* t = &c.transform(); t; t = t->parent())
+            for (auto& comp : t->gameObject().components())
+                if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->isActiveAndEnabled() && !rb->IsDestroyed())
+                    return rb;
+        return nullptr;
+    }
+
+    static bool SameBox(const Bounds& a, const Bounds& b) { return a.min() == b.min() && a.max() == b.max(); }
+
+    void Check(int step) {
+        PhysicsSystem& sys = PhysicsSystem::Get();
+        // Colliders below a body the step moved are brought up to date by the next sync.
+        Physics::SyncTransforms();
+        size_t live = 0;
+        for (size_t i = 0; i < sys.entryCount(); ++i) {
+            const PhysicsSystem::Entry& e = sys.entry(static_cast<int>(i));
+            if (!e.collider) continue;
+            const Collider& c = *e.collider;
+            const std::string where = c.gameObject().name() + " at step " + std::to_string(step);
+            ASSERT_TRUE(c.isActiveAndEnabled()) << where;
+            ASSERT_EQ(e.inGrid, !c.IsDestroyed()) << where;
+            if (c.IsDestroyed()) continue;
+            ++live;
+            Rigidbody* body = NearestBody(c);
+            ASSERT_EQ(e.body, body) << where;
+            ASSERT_EQ(c.attachedRigidbody(), body) << where;
+            const auto kind = !body ? PhysicsSystem::BodyKind::None
+                                    : body->isKinematic ? PhysicsSystem::BodyKind::Kinematic : PhysicsSystem::BodyKind::Dynamic;
+            ASSERT_EQ(e.bodyKind, kind) << where;
+            ASSERT_EQ(e.trigger, c.isTrigger) << where;
+            ASSERT_TRUE(SameBox(e.aabb, c.worldShape().Aabb())) << where;
+            std::vector<int> near;
+            sys.Candidates(e.aabb, near);
+            ASSERT_TRUE(std::find(near.begin(), near.end(), static_cast<int>(i)) != near.end()) << where;
+            if (body) {
+                const auto list = sys.EntriesOf(*body);
+                ASSERT_TRUE(std::binary_search(list.begin(), list.end(), static_cast<int>(i))) << where;
+            }
+        }
+        size_t enabled = 0;
+        for (GameObject* go : objects)
+            if (go->GetComponent<Collider>()->isActiveAndEnabled()) ++enabled;
+        ASSERT_EQ(live, enabled) << "step " << step;
+        // Each body lists exactly its colliders, in entry order.
+        for (GameObject* go : objects) {
+            Rigidbody* rb = go->GetComponent<Rigidbody>();
+            if (!rb || !rb->isActiveAndEnabled() || rb->IsDestroyed()) continue;
+            const auto list = sys.EntriesOf(*rb);
+            ASSERT_TRUE(std::is_sorted(list.begin(), list.end())) << "step " << step;
+            for (int i : list) ASSERT_EQ(sys.entry(i).body, rb) << "step " << step;
+        }
+        // Queries read the same entries: every collider overlapping a box is found.
+        const Vector3 at{Coord(16), 1, Coord(16)};
+        std::vector<Collider*> found = Physics::OverlapBox(at, {3, 3, 3});
+        std::vector<Collider*> expected;
+        const WorldShape query = WorldShape::Box(at, {3, 3, 3}, Quaternion::identity);
+        for (size_t i = 0; i < sys.entryCount(); ++i)
+            if (Collider* c = sys.entry(static_cast<int>(i)).collider; c && !c->IsDestroyed() && shape::Overlaps(c->worldShape(), query))
+                expected.push_back(c);
+        auto names = [](const std::vector<Collider*>& list) {
+            std::string out;
+            for (const Collider* c : list) out += c->gameObject().name() + " ";
+            return out;
+        };
+        ASSERT_EQ(names(found), names(expected)) << "step " << step;
+    }
+
+    std::mt19937 rng{GetParam()};
+    std::vector<GameObject*> objects;
+};
+
+TEST_P(SyncCacheTest, SyncedEntriesMatchAFreshLookThroughRandomEdits) {
+    World world;
+    const float gravity = Physics::gravity.y;
+    Physics::gravity.y = 0;  // nothing falls: every change is an edit of this test
+    for (int k = 0; k < 50; ++k) Add();
+    for (int step = 0; step < 400; ++step) {
+        if (Pick(25) == 0) {
+            // Many leave at once: the table is compacted and renumbered.
+            for (int k = 0; k < 20 && objects.size() > 10; ++k) {
+                GameObject* go = Any();
+                if (go->transform().childCount() > 0) continue;
+                Object::Destroy(go);
+                std::erase(objects, go);
+            }
+        }
+        for (int k = Pick(5); k >= 0; --k) Edit();
+        world.Step(Time::fixedDeltaTime);
+        Check(step);
+        if (HasFatalFailure()) break;
+    }
+    Physics::gravity.y = gravity;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SyncCacheTest, ::testing::Values(1u, 2u, 3u, 4u));
+
+// A body asleep on a support is skipped while nothing near it changes. Through random edits
+// of the supports, every body must move exactly as when each sleeper's support is checked on
+// every step.
+class SleepTest : public ::testing::TestWithParam<unsigned> {
+protected:
+    void SetUp() override { Debug::SetEcho(false); }
+    void TearDown() override { PhysicsSystem::supportEveryStep = false; }
+
+    struct Frame {
+        std::vector<Vector3> positions;
+        std::vector<bool> asleep;
+        bool operator==(const Frame&) const = default;
+    };
+
+    std::vector<Frame> Run(bool everyStep) {
+        PhysicsSystem::supportEveryStep = everyStep;
+        std::mt19937 rng{GetParam()};
+        auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+        World world;
+        std::vector<GameObject*> supports, bodies;
+        for (int k = 0; k < 12; ++k) {
+            GameObject* s = testkit::MakeBox("S" + std::to_string(k), {k * 2.0f - 12, 1.0f + pick(3) * 0.5f, 0}, {2, 1, 3});
+            if (pick(3) == 0) s->AddComponent<Rigidbody>()->isKinematic = true;
+            supports.push_back(s);
+        }
+        for (int k = 0; k < 24; ++k) {
+            GameObject* b = testkit::MakeBox("B" + std::to_string(k), {k - 12.0f + 0.25f, 4.0f + pick(4), pick(3) - 1.0f}, {0.5f, 0.5f, 0.5f});
+            b->AddComponent<Rigidbody>();
+            bodies.push_back(b);
+        }
+        std::vector<Frame> frames;
+        for (int step = 0; step < 300; ++step) {
+            if (pick(4) == 0) {
+                GameObject* s = supports[static_cast<size_t>(pick(static_cast<int>(supports.size())))];
+                auto* box = s->GetComponent<BoxCollider>();
+                switch (pick(8)) {
+                    case 0: s->transform().Translate({0, -0.25f, 0}, Space::World); break;
+                    case 1: s->transform().Translate({pick(3) - 1.0f, 0, 0}, Space::World); break;
+                    case 2: box->size = {0.5f + pick(4) * 0.5f, 1, 3}; break;
+                    case 3: box->isTrigger = !box->isTrigger; break;
+                    case 4: box->SetEnabled(!box->enabled()); break;
+                    case 5:
+                        if (auto* rb = s->GetComponent<Rigidbody>()) rb->isKinematic = !rb->isKinematic;
+                        break;
+                    case 6: s->SetActive(!s->activeSelf()); break;
+                    case 7: s->transform().SetRotation(Quaternion::Euler(0, 0, pick(3) * 10.0f)); break;
+                }
+            }
+            if (pick(40) == 0) bodies[static_cast<size_t>(pick(static_cast<int>(bodies.size())))]->GetComponent<Rigidbody>()->AddForce({0, 50, 0});
+            world.Step(Time::fixedDeltaTime);
+            Frame f;
+            for (GameObject* b : bodies) {
+                f.positions.push_back(b->transform().position());
+                f.asleep.push_back(b->GetComponent<Rigidbody>()->IsSleeping());
+            }
+            frames.push_back(f);
+        }
+        return frames;
+    }
+};
+
+TEST_P(SleepTest, SleepersMoveAsWhenTheirSupportIsCheckedEveryStep) {
+    const std::vector<Frame> cached = Run(false);
+    const std::vector<Frame> checked = Run(true);
+    ASSERT_EQ(cached.size(), checked.size());
+    size_t asleep = 0;
+    for (size_t i = 0; i < cached.size(); ++i) {
+        ASSERT_TRUE(cached[i] == checked[i]) << "step " << i;
+        asleep += static_cast<size_t>(std::count(cached[i].asleep.begin(), cached[i].asleep.end(), true));
+    }
+    EXPECT_GT(asleep, cached.size() * 4);  // the run does test sleepers
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SleepTest, ::testing::Values(1u, 2u, 3u, 4u));
+
+}  // namespace
+}  // namespace engine
