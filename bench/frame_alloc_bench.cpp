@@ -4,13 +4,17 @@
 // whichever comes first. Prints the frames counted, the share of them that allocated nothing,
 // and the median, mean, p90, p99 and largest count per frame.
 //
-//   frame_alloc_bench [warm-up game seconds] [counted game seconds] [frames to trace]
+//   frame_alloc_bench [warm-up game seconds] [counted game seconds] [frames to trace | sites]
 // With frames to trace, the call stack of every allocation in the first that many counted
-// frames is printed, each frame headed by its number.
+// frames is printed, each frame headed by its number. With "sites", the allocations of all
+// counted frames are tallied by call stack and the stacks are printed, most frequent first, as
+// "count frames offset..." lines (offsets into the program, for addr2line -f -C -i -e).
 #include <execinfo.h>
+#include <link.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -44,22 +48,79 @@ void Trace() {
     backtrace_symbols_fd(frames + 2, n - 2, 2);
     tracing = true;
 }
+
+// Stacks kept in a fixed table so that tallying never allocates itself.
+constexpr int kDepth = 16;
+constexpr int kSites = 4096;
+struct Site {
+    void* pc[kDepth];
+    int depth;
+    long long count;
+    long long frames;
+    long long lastFrame;
+};
+Site sites[kSites];
+int siteCount = 0;
+bool tallying = false;
+long long tallyFrame = 0;
+
+void Tally() {
+    if (!tallying) return;
+    tallying = false;
+    void* pc[kDepth + 2];
+    const int n = backtrace(pc, kDepth + 2) - 2;
+    Site* found = nullptr;
+    for (int i = 0; i < siteCount && !found; ++i)
+        if (sites[i].depth == n && std::equal(pc + 2, pc + 2 + n, sites[i].pc)) found = &sites[i];
+    if (!found && siteCount < kSites) {
+        found = &sites[siteCount++];
+        found->depth = n;
+        std::copy(pc + 2, pc + 2 + n, found->pc);
+    }
+    if (found) {
+        ++found->count;
+        if (found->lastFrame != tallyFrame) ++found->frames;
+        found->lastFrame = tallyFrame;
+    }
+    tallying = true;
+}
+
+void PrintSites() {
+    uintptr_t base = 0;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            *static_cast<uintptr_t*>(out) = info->dlpi_addr;
+            return 1;
+        },
+        &base);
+    std::sort(sites, sites + siteCount, [](const Site& a, const Site& b) { return a.count > b.count; });
+    for (int i = 0; i < siteCount; ++i) {
+        std::fprintf(stderr, "%lld %lld", sites[i].count, sites[i].frames);
+        // A return address points past its call; one byte back lands on the call's line.
+        for (int d = 0; d < sites[i].depth; ++d)
+            std::fprintf(stderr, " 0x%zx", static_cast<size_t>(reinterpret_cast<uintptr_t>(sites[i].pc[d]) - base - 1));
+        std::fputc('\n', stderr);
+    }
+}
 }  // namespace
 
 void* operator new(std::size_t n) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     Trace();
+    Tally();
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t n) { return operator new(n); }
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
     allocations.fetch_add(1, std::memory_order_relaxed);
+    Tally();
     return std::malloc(n ? n : 1);
 }
 void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
 void* operator new(std::size_t n, std::align_val_t a) {
     allocations.fetch_add(1, std::memory_order_relaxed);
+    Tally();
     const std::size_t align = static_cast<std::size_t>(a);
     if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
     throw std::bad_alloc();
@@ -77,7 +138,8 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::f
 int main(int argc, char** argv) {
     const double warmUp = argc > 1 ? std::atof(argv[1]) : 120.0;
     const double counted = argc > 2 ? std::atof(argv[2]) : 3600.0;
-    int traceFrames = argc > 3 ? std::atoi(argv[3]) : 0;
+    const bool bySite = argc > 3 && std::string(argv[3]) == "sites";
+    int traceFrames = argc > 3 && !bySite ? std::atoi(argv[3]) : 0;
     engine::Debug::SetEcho(false);
     engine::PlayerPrefs::SetBackend(std::make_unique<engine::MemoryPrefsBackend>());
     engine::Random::InitState(1);
@@ -108,9 +170,12 @@ int main(int argc, char** argv) {
         while (engine::Time::unscaledTimeAsDouble < end && onFirstLevel()) {
             const long long before = allocations.load(std::memory_order_relaxed);
             tracing = traceFrames-- > 0;
+            tallying = bySite;
+            tallyFrame = static_cast<long long>(engine::Time::frameCount);
             if (tracing) std::fprintf(stderr, "-- frame %lld\n", static_cast<long long>(engine::Time::frameCount));
             world.Step(dt);
             tracing = false;
+            tallying = false;
             perFrame.push_back(allocations.load(std::memory_order_relaxed) - before);
         }
         countedUntil = engine::Time::unscaledTimeAsDouble;
@@ -118,6 +183,7 @@ int main(int argc, char** argv) {
     }
     engine::PlayerPrefs::SetBackend(nullptr);
     if (perFrame.empty()) return 1;
+    if (bySite) PrintSites();
     long long total = 0, allocating = 0;
     for (long long n : perFrame) {
         total += n;

@@ -69,7 +69,7 @@ Vector3 Autoplay::Route(const Vector3& target) const {
         if (fromSouth == (target.z < laneZ)) continue;
         std::vector<float>& cars = cars_;
         cars.clear();
-        world_->FindObjectsOfType(vehicles_);
+        vehicleList_.Fill(vehicles_);
         for (BaseVehicle* v : vehicles_)
             if (std::abs(v->transform().position().z - laneZ) < 2.0f) cars.push_back(v->transform().position().x);
         auto isFree = [&](float x) {
@@ -120,7 +120,7 @@ void Autoplay::Steer(const Vector3& goal, float arriveWithin) {
 // An exit to another level is a door, not floor: a detour or a sidestep over one would take the
 // bot out of the level it is playing.
 Vector3 Autoplay::AvoidExits(const Vector3& at, const Vector3& n) {
-    world_->FindObjectsOfType(exits_);
+    exitList_.Fill(exits_);
     exitAreas_.clear();
     for (MoveLevelArea* exit : exits_)
         if (engine::Collider* c = exit->GetComponent<engine::Collider>(); c && c->enabled()) exitAreas_.push_back(c->bounds());
@@ -192,7 +192,7 @@ void Autoplay::PreUpdate() {
         Release();
         return;
     }
-    world_->FindObjectsOfType(piles_);
+    pileList_.Fill(piles_);
     for (MoneyPile* pile : piles_) {
         if (pile->isPickedUp) continue;
         goal_ = "money pile";
@@ -289,7 +289,7 @@ bool Autoplay::PayBuildSpot() {
     Player* p = Player::singleton.get();
     const int dollars = Profile::instance().dollars;
     BaseBuildArea* best = nullptr;
-    world_->FindObjectsOfType(spots_);
+    spotList_.Fill(spots_);
     for (BaseBuildArea* spot : spots_) {
         if (spot->isBuilt || spot->isHidden || spot->amountLeft > dollars || !spot->collider || !spot->collider->enabled()) continue;
         if (!best || spot->amountLeft < best->amountLeft) best = spot;
@@ -334,7 +334,7 @@ bool Autoplay::EmptyBanks(bool evenIfNotFull) {
     const Vector3 at = p->transform().position();
     BankPickupSensor* best = nullptr;
     float bestDistance = 0.0f;
-    world_->FindObjectsOfType(sensors_);
+    sensorList_.Fill(sensors_);
     for (BankPickupSensor* sensor : sensors_) {
         Bank* bank = sensor->bank.get();
         if (!bank || bank->currentAmount <= 0.0f) continue;

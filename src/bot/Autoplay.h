@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "bot/CableLaying.h"
+#include "bot/KeptList.h"
 #include "bot/QuestClaiming.h"
 #include "bot/Unstick.h"
 #include "bot/UpgradeShopping.h"
@@ -88,6 +89,11 @@ private:
     int stepOffFrames_ = 0;
     engine::Vector3 stepOffTarget_;
     // Lists the bot fills every frame, kept so that looking around allocates nothing.
+    KeptList<MoneyPile> pileList_;
+    KeptList<BaseBuildArea> spotList_;
+    KeptList<MoveLevelArea> exitList_;
+    KeptList<BankPickupSensor> sensorList_;
+    mutable KeptList<BaseVehicle> vehicleList_;
     std::vector<MoneyPile*> piles_;
     std::vector<BaseBuildArea*> spots_;
     std::vector<MoveLevelArea*> exits_;

@@ -10,7 +10,7 @@ namespace game {
 bool CableLaying::Step(std::string& goal, const SteerFn& steer) {
     Player* p = Player::singleton.get();
     if (!p || p->GetCurrentPistol()) return false;
-    engine::World::current().FindObjectsOfType(targets_);
+    targetList_.Fill(targets_);
     for (PlugTargetArea* target : targets_) {
         PlugArea* source = target->area.get();
         if (target->isSolved || !source) continue;

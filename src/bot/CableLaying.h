@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "bot/KeptList.h"
 #include "platform/math/Vector3.h"
 
 namespace game {
@@ -22,6 +23,7 @@ private:
     // Standing in the reel's trigger from before takes nothing: step out and in again.
     int atReelFrames_ = 0;
     int stepOutFrames_ = 0;
+    KeptList<PlugTargetArea> targetList_;
     std::vector<PlugTargetArea*> targets_;  // looked up every frame, kept for its memory
 };
 

@@ -72,7 +72,7 @@ bool QuestClaiming::TakeDeals(std::string& goal, const SteerFn& steer) {
     // Without a video to pay for the deal a talk would only end in a cooldown.
     VexorManager* v = VexorManager::instance.get();
     if (!v || !v->CheckAdReady(UIBillboardClient::TakeOfferPlacement)) return false;
-    engine::World::current().FindObjectsOfType(billboards_);
+    billboardList_.Fill(billboards_);
     for (Billboard* b : billboards_) {
         BillboardArea* area = b->area.get();
         if (!area || !area->gameObject().activeInHierarchy()) continue;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "bot/KeptList.h"
 #include "platform/math/Vector3.h"
 
 namespace game {
@@ -24,6 +25,7 @@ public:
 private:
     int readFrames_ = 0;  // a moment to look at a window before pressing
     int offerFrames_ = 0;
+    KeptList<Billboard> billboardList_;
     std::vector<Billboard*> billboards_;  // looked up every frame, kept for its memory
 };
 

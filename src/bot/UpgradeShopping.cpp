@@ -85,7 +85,8 @@ UISlotUpgrade* UpgradeShopping::Wanted(const UIPanelWindow& window, const ShopSi
     int bestPrice = 0;
     for (const engine::Ref<UISlotUpgrade>& ref : SlotsOf(window)) {
         UISlotUpgrade* slot = ref.get();
-        if (!slot || cache->IsUpgraded(slot->type) || !slot->CanUpgrade() || !PaysOff(slot->type, s)) continue;
+        // The cheap tests first: asking a slot whether it can be bought formats its level.
+        if (!slot || !PaysOff(slot->type, s) || cache->IsUpgraded(slot->type) || !slot->CanUpgrade()) continue;
         const bool staff = GlobalGameConfig::IsStaffKind(slot->type);
         const int price = slot->ShouldTriggerAd() ? 0 : slot->GetCost();
         if (price > Budget(s, staff)) continue;
@@ -109,8 +110,10 @@ Vector3 UpgradeShopping::Approach(const Vector3& from, const Vector3& to) {
     const Vector3 dir = d * (1.0f / length);
     const PumpPlayerLocation* nearest = nullptr;
     float nearestAlong = length;
-    static std::vector<PumpPlayerLocation*> pads;  // asked on every walk: the list keeps its memory
-    engine::World::current().FindObjectsOfType(pads);
+    // Asked on every walk: the lists keep their memory.
+    static KeptList<PumpPlayerLocation> padList;
+    static std::vector<PumpPlayerLocation*> pads;
+    padList.Fill(pads);
     for (PumpPlayerLocation* pad : pads) {
         Vector3 rel = pad->transform().position() - from;
         rel.y = 0;
@@ -142,7 +145,7 @@ ShopSituation UpgradeShopping::Observe(float haulShare) {
         s.incomePerSecond = static_cast<float>(Profile::earnedThisRun - earnings_.front().second) / (now - earnings_.front().first);
 
     int built = 0;
-    engine::World::current().FindObjectsOfType(spots_, true);
+    spotList_.Fill(spots_, true);
     for (BaseBuildArea* spot : spots_) {
         if (spot->isBuilt) {
             ++built;
@@ -227,9 +230,9 @@ bool UpgradeShopping::Step(std::string& goal, const SteerFn& steer, float haulSh
     auto add = [&](UIPanelWindow* w, WindowPadArea* pad) {
         if (w) shops.push_back({w, pad});
     };
-    world.FindObjectsOfType(generalPads_);
-    world.FindObjectsOfType(barrelPads_);
-    world.FindObjectsOfType(customerPads_);
+    generalPadList_.Fill(generalPads_);
+    barrelPadList_.Fill(barrelPads_);
+    customerPadList_.Fill(customerPads_);
     for (UpgradeArea* pad : generalPads_) add(UIUpgrades::singleton.get(), pad);
     for (BarrelUpgradeArea* pad : barrelPads_) add(UIBarrelUpgrades::singleton.get(), pad);
     for (CustomerUpgradeArea* pad : customerPads_) add(UICustomerUpgrades::singleton.get(), pad);

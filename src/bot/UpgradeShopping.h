@@ -11,6 +11,7 @@ namespace engine {
 class Button;
 }
 
+#include "bot/KeptList.h"
 #include "persistence/Enums.h"
 #include "ui/UIPanelWindow.h"
 #include "platform/math/Vector3.h"
@@ -119,10 +120,14 @@ private:
     };
     std::vector<Shop> shops_;
     std::vector<Slots> slots_;
+    KeptList<UpgradeArea> generalPadList_;
+    KeptList<BarrelUpgradeArea> barrelPadList_;
+    KeptList<CustomerUpgradeArea> customerPadList_;
+    KeptList<BaseBuildArea> spotList_;
+    std::vector<BaseBuildArea*> spots_;
     std::vector<UpgradeArea*> generalPads_;
     std::vector<BarrelUpgradeArea*> barrelPads_;
     std::vector<CustomerUpgradeArea*> customerPads_;
-    std::vector<BaseBuildArea*> spots_;
     std::vector<UISlotUpgrade*> found_;
 };
 

@@ -1,7 +1,5 @@
 #include "core/ObjectPool.h"
 
-#include <algorithm>
-
 #include "core/IPoolable.h"
 #include "platform/reflect/Instantiate.h"
 #include "platform/reflect/TypeRegistry.h"
@@ -20,23 +18,32 @@ void ObjectPool::Awake() {
     for (int i = 0; i < moneyPlaceholderPoolCount; ++i)
         if (GameObject* b = Create(moneyPlaceholderTemplate, moneyPlaceholderParent)) {
             b->SetActive(false);
-            moneyPlaceholders.push_back(b);
+            Push(moneyPlaceholders, placeholdersListed_, b);
         }
     for (int i = 0; i < moneyPoolCount; ++i)
         if (GameObject* b = Create(moneyTemplate, moneyParent)) {
             b->SetActive(false);
-            money.push_back(b);
+            Push(money, moneyListed_, b);
         }
 }
 
-GameObject* ObjectPool::Take(std::vector<engine::Ref<GameObject>>& list, const engine::Ref<GameObject>& tmpl,
+void ObjectPool::Push(FreeList& list, Listed& listed, GameObject* go) {
+    list.emplace_back(go);
+    if (go->IsDestroyed()) return;
+    const engine::ObjectRegistry::Handle h = go->handle();
+    if (h.slot >= listed.size()) listed.resize(h.slot + 1, 0);
+    listed[h.slot] = h.gen;
+}
+
+GameObject* ObjectPool::Take(FreeList& list, Listed& listed, const engine::Ref<GameObject>& tmpl,
                              const engine::Ref<engine::Transform>& parent) {
-    // Bills destroyed with their parent (a scene change) drop out of the list.
-    std::erase_if(list, [](const engine::Ref<GameObject>& r) { return !r; });
+    // Bills destroyed with their parent (a scene change) read null: skip them.
+    while (!list.empty() && !list.front()) list.pop_front();
     GameObject* b = nullptr;
     if (!list.empty()) {
         b = list.front().get();
-        list.erase(list.begin());
+        list.pop_front();
+        listed[b->handle().slot] = 0;
     } else {
         b = Create(tmpl, parent);
     }
@@ -44,18 +51,21 @@ GameObject* ObjectPool::Take(std::vector<engine::Ref<GameObject>>& list, const e
     return b;
 }
 
-void ObjectPool::Return(std::vector<engine::Ref<GameObject>>& list, engine::Component& bill) {
+void ObjectPool::Return(FreeList& list, Listed& listed, engine::Component& bill) {
     if (auto* p = dynamic_cast<IPoolable*>(&bill)) p->PrepareForPool();
     GameObject* go = &bill.gameObject();
     go->SetActive(false);
-    if (std::none_of(list.begin(), list.end(), [go](const engine::Ref<GameObject>& r) { return r.get() == go; }))
-        list.push_back(go);
+    const engine::ObjectRegistry::Handle h = go->handle();
+    const bool inList = !go->IsDestroyed() && h.slot < listed.size() && listed[h.slot] == h.gen;
+    if (!inList) Push(list, listed, go);
 }
 
-GameObject* ObjectPool::GetMoney() { return Take(money, moneyTemplate, moneyParent); }
-void ObjectPool::AddMoney(engine::Component& bill) { Return(money, bill); }
-GameObject* ObjectPool::GetMoneyPlaceholder() { return Take(moneyPlaceholders, moneyPlaceholderTemplate, moneyPlaceholderParent); }
-void ObjectPool::AddMoneyPlaceholder(engine::Component& bill) { Return(moneyPlaceholders, bill); }
+GameObject* ObjectPool::GetMoney() { return Take(money, moneyListed_, moneyTemplate, moneyParent); }
+void ObjectPool::AddMoney(engine::Component& bill) { Return(money, moneyListed_, bill); }
+GameObject* ObjectPool::GetMoneyPlaceholder() {
+    return Take(moneyPlaceholders, placeholdersListed_, moneyPlaceholderTemplate, moneyPlaceholderParent);
+}
+void ObjectPool::AddMoneyPlaceholder(engine::Component& bill) { Return(moneyPlaceholders, placeholdersListed_, bill); }
 
 FORECOURT_TYPE(ObjectPool, engine::Behaviour) {
     t.Field("moneyTemplate", &ObjectPool::moneyTemplate);

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -20,8 +22,9 @@ public:
     engine::Ref<engine::Transform> moneyPlaceholderParent;
     int moneyPlaceholderPoolCount = 100;
 
-    std::vector<engine::Ref<engine::GameObject>> money;
-    std::vector<engine::Ref<engine::GameObject>> moneyPlaceholders;
+    // Free bills, taken from the front and returned to the back.
+    std::deque<engine::Ref<engine::GameObject>> money;
+    std::deque<engine::Ref<engine::GameObject>> moneyPlaceholders;
 
     void Awake() override;
 
@@ -32,10 +35,18 @@ public:
     void AddMoneyPlaceholder(engine::Component& bill);
 
 private:
+    using FreeList = std::deque<engine::Ref<engine::GameObject>>;
+    // Which objects a free list holds, by handle slot (the generation held there, 0 for
+    // none), so a return need not search the list.
+    using Listed = std::vector<uint32_t>;
     engine::GameObject* Create(const engine::Ref<engine::GameObject>& tmpl, const engine::Ref<engine::Transform>& parent);
-    engine::GameObject* Take(std::vector<engine::Ref<engine::GameObject>>& list, const engine::Ref<engine::GameObject>& tmpl,
+    engine::GameObject* Take(FreeList& list, Listed& listed, const engine::Ref<engine::GameObject>& tmpl,
                              const engine::Ref<engine::Transform>& parent);
-    void Return(std::vector<engine::Ref<engine::GameObject>>& list, engine::Component& bill);
+    void Return(FreeList& list, Listed& listed, engine::Component& bill);
+    static void Push(FreeList& list, Listed& listed, engine::GameObject* go);
+
+    Listed moneyListed_;
+    Listed placeholdersListed_;
 };
 
 }  // namespace game

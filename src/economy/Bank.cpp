@@ -121,12 +121,9 @@ void Bank::SpawnMoney(const Vector3& origin, float amount, bool isFiredAt) {
     // The slot is taken now but shows only once its bill has landed.
     if (renderer) renderer->SetEnabled(false);
     slot->gameObject().SetActive(true);
-    engine::Ref<Bank> self(this);
-    engine::Ref<engine::Renderer> shown(renderer);
-    placeholder->callback = [self, shown, amount] {
-        if (engine::Renderer* r = shown.get()) r->SetEnabled(true);
-        if (Bank* b = self.get()) b->AddCash(amount);
-    };
+    placeholder->bank = this;
+    placeholder->slotShown = renderer;
+    placeholder->amount = amount;
 }
 
 void Bank::SpawnMoneyInBackground() {
@@ -136,9 +133,10 @@ void Bank::SpawnMoneyInBackground() {
 }
 
 void Bank::PayInBills(engine::Behaviour& payer, Bank& bank, int bills, std::function<bool(Vector3&)> origin) {
-    if (bills <= 0) return;
+    if (bills <= 0 || bank.IsFull()) return;
+    // Equal bills, started as the list form would start them, without the list.
     const float perBill = static_cast<float>(bank.GetChargeAmount() / bills);
-    PayInBills(payer, bank, std::vector<float>(static_cast<size_t>(bills), perBill), std::move(origin));
+    for (int i = 0; i < bills; ++i) payer.StartCoroutine(PayBill(0.1f * static_cast<float>(i), engine::Ref<Bank>(&bank), perBill, origin));
 }
 
 void Bank::PayInBills(engine::Behaviour& payer, Bank& bank, const std::vector<float>& amounts,
@@ -185,7 +183,7 @@ void Bank::Save() {
     LevelCache* cache = p.levelCache();
     if (!p.canSaveToCache || !cache || uniqueId.empty()) return;
     SaveObject& so = cache->GetOrSet(uniqueId);
-    so.Add("currentAmount", SaveObject::FloatText(currentAmount));
+    so.Add("currentAmount", savedAmount_.Of(currentAmount, [](float v) { return SaveObject::FloatText(v); }));
     so.Add("capacity", std::to_string(capacity));
     so.Add("chargeAmount", std::to_string(chargeAmount));
 }

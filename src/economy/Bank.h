@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/KeptFloatText.h"
 #include "persistence/ICacheEntity.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
@@ -61,6 +62,7 @@ public:
     engine::GameObject* GetSceneObject() override { return &gameObject(); }
 
 private:
+    KeptFloatText savedAmount_;
     void SpawnMoneyInBackground();
     std::string uniqueId;
 };

@@ -45,7 +45,8 @@ void Money::FixedUpdate() {
         if (collider) collider->SetEnabled(false);
     }
     lastPosition = pos;
-    transform().Rotate(Vector3::up, degreesPerSecond * dt, engine::Space::World);
+    // Rotate(up, angle, World) with the turn kept between steps.
+    transform().SetRotation(spin_.AngleAxis(degreesPerSecond * dt, Vector3::up) * transform().rotation());
 
     Player* player = Player::singleton.get();
     if (!player) return;

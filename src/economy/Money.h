@@ -1,5 +1,6 @@
 #pragma once
 #include "core/IPoolable.h"
+#include "core/TurnCache.h"
 #include "platform/core/Behaviour.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -28,6 +29,7 @@ private:
     void Collect();
     engine::Vector3 lastPosition{0, 0, 0};
     float time = 0.0f;
+    TurnCache spin_;
 };
 
 }  // namespace game

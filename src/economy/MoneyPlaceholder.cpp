@@ -2,6 +2,7 @@
 
 #include "core/ObjectPool.h"
 #include "economy/Ballistics.h"
+#include "economy/Bank.h"
 #include "platform/core/Time.h"
 #include "platform/reflect/TypeRegistry.h"
 
@@ -24,6 +25,9 @@ void MoneyPlaceholder::PrepareForPool() {
     isFiredAt = false;
     if (rigidbody) rigidbody->isKinematic = true;
     callback = nullptr;
+    bank = nullptr;
+    slotShown = nullptr;
+    amount = 0.0f;
     destinationThreshhold = 0.1f;
 }
 
@@ -44,6 +48,10 @@ void MoneyPlaceholder::FixedUpdate() {
     if (Vector3::Distance(transform().position(), dest->position()) <= destinationThreshhold) {
         std::function<void()> cb = std::move(callback);
         callback = nullptr;
+        if (engine::Renderer* r = slotShown.get()) r->SetEnabled(true);
+        if (Bank* b = bank.get()) b->AddCash(amount);
+        bank = nullptr;
+        slotShown = nullptr;
         if (cb) cb();
         BackToPool();
         return;

@@ -175,7 +175,7 @@ void Pump::LateUpdate() {
         if (engine::Camera* cam = engine::Camera::main())
             emptyIndicator->transform().SetForward(cam->transform().forward());
     }
-    const std::string& text = engine::FormatFloat("$%.2f", dollars);
+    const std::string& text = dollarsText_.Of(dollars, [](float v) { return engine::FormatFloat("$%.2f", v); });
     for (const auto& label : amounts) {
         if (!label) continue;
         label->SetEnabled(!empty);

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "core/KeptFloatText.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
@@ -71,6 +72,7 @@ public:
     float baseFillUpLerpDuration() const { return baseFillUpLerpDuration_; }
 
 private:
+    KeptFloatText dollarsText_;
     void GiveGas();
     void OnVehicleFilled();
     void PulseWhilePlayerFills(BaseVehicle& vehicle);

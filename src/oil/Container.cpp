@@ -86,7 +86,7 @@ void Container::Save() {
     Profile& p = Profile::instance();
     LevelCache* cache = p.levelCache();
     if (!p.canSaveToCache || !cache || uniqueId.empty()) return;
-    cache->GetOrSet(uniqueId).Add("amount", engine::FormatFloat("%.9g", amount));
+    cache->GetOrSet(uniqueId).Add("amount", savedAmount_.Of(amount, [](float v) { return engine::FormatFloat("%.9g", v); }));
 }
 
 void Container::AddOil(int n, bool isFilledByAssistant) {

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "core/KeptFloatText.h"
 #include "persistence/ICacheEntity.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
@@ -74,6 +75,7 @@ public:
     engine::GameObject* GetSceneObject() override { return &gameObject(); }
 
 private:
+    KeptFloatText savedAmount_;
     void Register();
     // Throws the top waiting barrel of the drop-off area in, unless the tank is full.
     void ThrowBarrel();

@@ -36,7 +36,7 @@ JsonText& JsonText::EndArray() {
     return *this;
 }
 
-JsonText& JsonText::Key(const std::string& name) {
+JsonText& JsonText::Key(std::string_view name) {
     String(name);
     out_ += ':';
     needComma_ = false;
@@ -45,7 +45,8 @@ JsonText& JsonText::Key(const std::string& name) {
 
 JsonText& JsonText::Int(int64_t v) {
     Separate();
-    out_ += std::to_string(v);
+    char buf[24];
+    out_.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
     needComma_ = true;
     return *this;
 }
@@ -75,12 +76,12 @@ JsonText& JsonText::Bool(bool v) {
     return *this;
 }
 
-JsonText& JsonText::String(const std::string& raw) {
+JsonText& JsonText::String(std::string_view raw) {
     // The reader refuses ill-formed UTF-8, so one stray byte in a name would cost the whole
     // profile; such bytes are written as U+FFFD instead.
     const bool clean = engine::IsValidUtf8(raw);
     const std::string repaired = clean ? std::string() : engine::RepairUtf8(raw);
-    const std::string& v = clean ? raw : repaired;
+    const std::string_view v = clean ? raw : std::string_view(repaired);
     Separate();
     out_ += '"';
     for (unsigned char c : v) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace game {
 
@@ -13,15 +14,20 @@ public:
     JsonText& EndObject();
     JsonText& BeginArray();
     JsonText& EndArray();
-    JsonText& Key(const std::string& name);
+    JsonText& Key(std::string_view name);
     JsonText& Int(int64_t v);
     JsonText& Float(float v);
     JsonText& Bool(bool v);
-    JsonText& String(const std::string& v);
+    JsonText& String(std::string_view v);
     // Inserts already formatted JSON (a nested document written by another JsonText).
     JsonText& Raw(const std::string& json);
 
     const std::string& str() const { return out_; }
+    // Empties the text for a new document, keeping its memory.
+    void Clear() {
+        out_.clear();
+        needComma_ = false;
+    }
 
     static std::string FormatFloat(float v);
 

@@ -32,12 +32,17 @@ int LevelStatistics::GetByType(EQuestType type) const {
 }
 
 std::string QuestItem::GetName() const {
+    std::string out;
+    GetName(out);
+    return out;
+}
+
+void QuestItem::GetName(std::string& out) const {
     static const std::string token = "{amount}";
-    std::string out = name;
+    out = name;
     const std::string amount = std::to_string(targetAmount);
     for (size_t at = out.find(token); at != std::string::npos; at = out.find(token, at + amount.size()))
         out.replace(at, token.size(), amount);
-    return out;
 }
 
 int QuestItem::GetCurrentAmount() const {

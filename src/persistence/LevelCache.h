@@ -48,6 +48,7 @@ struct QuestItem {
 
     // `name` with every "{amount}" replaced by the target.
     std::string GetName() const;
+    void GetName(std::string& out) const;  // into `out`, reusing its memory
     // The counter this quest follows, in the current level's cache.
     int GetCurrentAmount() const;
     // Progress as "7/20", never above the target.

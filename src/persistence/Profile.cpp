@@ -47,6 +47,11 @@ LevelCache* Profile::levelCache() {
 
 std::string Profile::GetJson() const {
     JsonText o;
+    Write(o);
+    return o.str();
+}
+
+void Profile::Write(JsonText& o) const {
     o.BeginObject();
     o.Key("level").Int(level);
     o.Key("cacheId").Int(cacheId);
@@ -77,7 +82,6 @@ std::string Profile::GetJson() const {
     if (cacheId >= 0 && cacheId < static_cast<int>(levelCacheItems.size())) levelCacheItems[static_cast<size_t>(cacheId)].Write(o);
     else o.Raw("null");
     o.EndObject();
-    return o.str();
 }
 
 std::unique_ptr<Profile> Profile::Parse(const std::string& text, std::string& error) {
@@ -182,7 +186,11 @@ bool Profile::Save() const {
         engine::Debug::LogError("profile: not saved, so as not to overwrite the unreadable stored profile");
         lastSaveFailed_ = true;
     } else {
-        lastSaveFailed_ = !PlayerPrefs::SetString(GetProfileKey(), GetJson());
+        // Autosaves write into the text of the last one, which has the room already.
+        static JsonText text;
+        text.Clear();
+        Write(text);
+        lastSaveFailed_ = !PlayerPrefs::SetString(GetProfileKey(), text.str());
     }
     return !lastSaveFailed_;
 }

@@ -85,6 +85,7 @@ public:
     static inline std::function<void()> dollarsChanged;
 
 private:
+    void Write(JsonText& o) const;
     void CreateProfile();
     // A stored profile made before levels were added gets caches for the new ones.
     void EnsureLevelCaches();

@@ -19,7 +19,7 @@ void Show(const engine::Ref<engine::GameObject>& go, bool on) {
 
 void UISlotQuest::Update() {
     if (!item) return;
-    if (textName) textName->text = item->GetName();
+    if (textName) item->GetName(textName->text);
     const bool done = item->IsClaimable();
     Show(button, done);
     if (done) {

@@ -15,7 +15,7 @@ bool Airplane::CanMove() const {
 void Airplane::FixedUpdate() {
     if (!currentPump)
         for (const auto& p : propellers)
-            if (p) p->Rotate(propellerDirection, engine::Space::Self);
+            if (p) propellerTurn_.TurnSelf(*p, propellerDirection);
     FollowPath();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "core/TurnCache.h"
 #include "platform/math/Vector3.h"
 #include "traffic/BaseVehicle.h"
 
@@ -18,6 +19,9 @@ public:
 
     void FixedUpdate() override;
     bool CanMove() const override;
+
+private:
+    TurnCache propellerTurn_;
 };
 
 }  // namespace game

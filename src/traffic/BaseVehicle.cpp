@@ -83,7 +83,7 @@ void BaseVehicle::Accelerate() {
         currentMovementSpeed = movementSpeed;
     }
     for (const auto& wheel : wheels)
-        if (wheel) wheel->Rotate(engine::Vector3(wheelTurningSpeed, 0.0f, 0.0f), engine::Space::Self);
+        if (wheel) wheelTurn_.TurnSelf(*wheel, engine::Vector3(wheelTurningSpeed, 0.0f, 0.0f));
 }
 
 bool BaseVehicle::ShouldShowFuelAmount() const { return static_cast<bool>(currentPump); }

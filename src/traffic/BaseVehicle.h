@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "core/Enums.h"
+#include "core/TurnCache.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
@@ -84,6 +85,7 @@ protected:
 private:
     void Accelerate();
     float baseMovementSpeed_ = 5.0f;
+    TurnCache wheelTurn_;
 };
 
 }  // namespace game

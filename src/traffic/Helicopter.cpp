@@ -27,8 +27,8 @@ void Helicopter::MoveTowards(const engine::Vector3& goal) {
 
 void Helicopter::FixedUpdate() {
     if (!CanBeServed()) {
-        if (propeller) propeller->Rotate(engine::Vector3(0, 20, 0), engine::Space::Self);
-        if (smallPropeller) smallPropeller->Rotate(engine::Vector3(20, 0, 0), engine::Space::Self);
+        if (propeller) rotorTurn_.TurnSelf(*propeller, engine::Vector3(0, 20, 0));
+        if (smallPropeller) tailTurn_.TurnSelf(*smallPropeller, engine::Vector3(20, 0, 0));
     }
     // Nothing ever holds a helicopter up; a fresh start ramps up from standstill.
     if (!isMoving) ResetSpeed();

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/TurnCache.h"
 #include "platform/math/Vector3.h"
 #include "traffic/BaseVehicle.h"
 
@@ -28,6 +29,8 @@ private:
     void MoveTowards(const engine::Vector3& goal);
 
     engine::Vector3 startPosition_;
+    TurnCache rotorTurn_;
+    TurnCache tailTurn_;
 };
 
 }  // namespace game

@@ -1,10 +1,14 @@
 #include "ui/UIArrow.h"
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 
 #include "core/GameManager.h"
 #include "core/Utils.h"
 #include "persistence/Profile.h"
+#include "platform/core/World.h"
+#include "platform/ui/Canvas.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
@@ -15,24 +19,6 @@
 namespace game {
 
 using engine::Vector3;
-
-namespace {
-
-// Grows `box` (lo, hi corners) by the widgets of `go` and its children that are drawn.
-void AddShownArea(const engine::GameObject& go, engine::Vector2& lo, engine::Vector2& hi, bool& any) {
-    if (!go.activeInHierarchy()) return;
-    const engine::Graphic* g = go.GetComponent<engine::Graphic>();
-    const engine::RectTransform* rt = go.GetComponent<engine::RectTransform>();
-    if (g && rt && g->isActiveAndEnabled()) {
-        const engine::Rect r = rt->GetScreenRect();
-        lo = any ? engine::Vector2(std::min(lo.x, r.x), std::min(lo.y, r.y)) : r.min();
-        hi = any ? engine::Vector2(std::max(hi.x, r.max().x), std::max(hi.y, r.max().y)) : r.max();
-        any = true;
-    }
-    for (const engine::Transform* child : go.transform().children()) AddShownArea(child->gameObject(), lo, hi, any);
-}
-
-}  // namespace
 
 void UIArrow::Awake() {
     if (!singleton) singleton = this;
@@ -48,15 +34,169 @@ void UIArrow::FitScreen() {
     screenBounds = Vector3(screenCenter.x * screenBoundOffset, screenCenter.y * screenBoundOffset, 0);
 }
 
-void UIArrow::FreeBounds(Vector3& centre, Vector3& bounds) const {
+void UIArrow::ListWidgets() {
+    listedAt_ = engine::World::hierarchyChanges;
+    listedPieces_.clear();
+    pieceStamps_.clear();
+    widgets_.clear();
+    rects_.clear();
+    // Hidden widgets too: showing one is then a change of its flag, not of the list.
+    auto below = [&](auto&& self, const engine::GameObject& go, size_t piece) -> void {
+        if (go.IsDestroyed()) return;
+        engine::Graphic* g = go.GetComponent<engine::Graphic>();
+        engine::RectTransform* rt = go.GetComponent<engine::RectTransform>();
+        if (g && rt) widgets_.push_back({&go, g, rt, piece, -1});
+        for (const engine::Transform* child : go.transform().children()) self(self, child->gameObject(), piece);
+    };
+    for (size_t i = 0; i < keepClear.size(); ++i) {
+        engine::GameObject* piece = keepClear[i].get();
+        listedPieces_.push_back(piece);
+        pieceStamps_.push_back(piece ? piece->transform().subtreeStamp() : 0);
+        if (piece) below(below, *piece, i);
+    }
+    auto inside = [&](const engine::RectTransform* r) {
+        for (const engine::GameObject* piece : listedPieces_)
+            if (piece && r->transform().IsChildOf(piece->transform())) return true;
+        return false;
+    };
+    auto add = [&](auto&& self, engine::RectTransform* r) -> int {
+        if (!r) return -1;
+        for (size_t i = 0; i < rects_.size(); ++i)
+            if (rects_[i].rect.raw() == r) return static_cast<int>(i);
+        engine::RectTransform* next = r->parentRect();
+        const int up = self(self, next);
+        engine::Canvas* canvas = r->GetComponent<engine::Canvas>();
+        rects_.push_back({r, up, canvas, canvas != nullptr, !inside(r) || !next || !inside(next)});
+        return static_cast<int>(rects_.size() - 1);
+    };
+    for (Widget& w : widgets_) w.at = add(add, w.rect.get());
+    ownRect_ = GetComponent<engine::RectTransform>();
+    hadOwnRect_ = bool(ownRect_);
+    haveBounds_ = false;
+}
+
+bool UIArrow::StillListed() {
+    if (listedAt_ == 0 || keepClear.size() != listedPieces_.size() || hadOwnRect_ != bool(ownRect_)) return false;
+    for (size_t i = 0; i < keepClear.size(); ++i) {
+        const engine::GameObject* piece = keepClear[i].get();
+        if (piece != listedPieces_[i] || (piece && piece->transform().subtreeStamp() != pieceStamps_[i])) return false;
+    }
+    if (listedAt_ == engine::World::hierarchyChanges) return true;
+    // Something changed outside the pieces: only the links that leave them can differ.
+    if (!hadOwnRect_) return false;
+    for (const Link& l : rects_) {
+        if (!l.watched) continue;
+        const engine::RectTransform* r = l.Live();
+        const engine::RectTransform* up = l.up < 0 ? nullptr : rects_[static_cast<size_t>(l.up)].Live();
+        if (!r || (l.up >= 0 && !up) || r->parentRect() != up || (r->GetComponent<engine::Canvas>() != nullptr) != l.isCanvas)
+            return false;
+    }
+    listedAt_ = engine::World::hierarchyChanges;
+    return true;
+}
+
+// Lists the rectangles the shown widgets are laid out in and notes their fields; false when
+// one of them has been destroyed since the listing.
+bool UIArrow::NoteNeeded() {
+    needed_.clear();
+    mark_.assign(rects_.size(), 0);
+    seenLayouts_.resize(rects_.size());
+    for (size_t i = 0; i < widgets_.size(); ++i) {
+        if (!seenShown_[i]) continue;
+        for (int at = widgets_[i].at; at >= 0 && !mark_[static_cast<size_t>(at)]; at = rects_[static_cast<size_t>(at)].up) {
+            mark_[static_cast<size_t>(at)] = 1;
+            needed_.push_back(at);
+        }
+    }
+    for (const int i : needed_) {
+        const engine::RectTransform* r = rects_[static_cast<size_t>(i)].Live();
+        if (!r) return false;
+        seenLayouts_[static_cast<size_t>(i)] = {r->anchorMin, r->anchorMax, r->pivot, r->anchoredPosition, r->sizeDelta};
+    }
+    return true;
+}
+
+bool UIArrow::Unchanged() {
+    if (!StillListed()) ListWidgets();
+    bool same = haveBounds_;
+    auto note = [&same](float& seen, float now) {
+        if (std::memcmp(&seen, &now, sizeof now) != 0) same = false;
+        seen = now;
+    };
+    engine::Vector2 half(36.0f, 36.0f);
+    if (const engine::RectTransform* rt = ownRect_.get()) half = rt->GetScreenRect().size() * 0.5f;
+    const float inputs[] = {static_cast<float>(engine::Screen::width), static_cast<float>(engine::Screen::height),
+                            reservedBottom, screenCenter.x, screenCenter.y, screenCenter.z,
+                            screenBounds.x, screenBounds.y, screenBounds.z, half.x, half.y};
+    static_assert(sizeof inputs == sizeof seenInputs_);
+    for (size_t i = 0; i < std::size(inputs); ++i) note(seenInputs_[i], inputs[i]);
+    seenShown_.resize(widgets_.size());
+    // Most widgets are pooled icons lying inactive: their objects are read, not their graphics.
+    for (size_t i = 0; i < widgets_.size(); ++i) {
+        uint8_t shown = 0;
+        if (widgets_[i].object->activeInHierarchy()) {
+            const engine::Graphic* g = widgets_[i].graphic.get();
+            // Destroyed since it was listed: what lies below is no longer the same.
+            if (!g) {
+                ListWidgets();
+                return Unchanged();
+            }
+            shown = g->isActiveAndEnabled();
+        }
+        if (seenShown_[i] != shown) same = false;
+        seenShown_[i] = shown;
+    }
+    for (size_t k = 0; same && k < needed_.size(); ++k) {
+        const size_t i = static_cast<size_t>(needed_[k]);
+        const engine::RectTransform* r = rects_[i].Live();
+        if (!r) {
+            same = false;
+            break;
+        }
+        const Layout now{r->anchorMin, r->anchorMax, r->pivot, r->anchoredPosition, r->sizeDelta};
+        if (std::memcmp(&seenLayouts_[i], &now, sizeof now) != 0) same = false;
+    }
+    if (same) return true;
+    if (!NoteNeeded()) {
+        ListWidgets();
+        return Unchanged();
+    }
+    return false;
+}
+
+void UIArrow::FreeBounds(Vector3& centre, Vector3& bounds) {
+    if (!Unchanged()) {
+        WorkOutBounds(keptCentre_, keptBounds_);
+        haveBounds_ = true;
+    }
+    centre = keptCentre_;
+    bounds = keptBounds_;
+}
+
+void UIArrow::WorkOutBounds(Vector3& centre, Vector3& bounds) {
+    // Each needed rectangle once, parents first (a rectangle is listed after its parents).
+    screenRects_.resize(rects_.size());
+    for (size_t i = 0; i < rects_.size(); ++i) {
+        if (!mark_[i]) continue;
+        const Link& l = rects_[i];
+        screenRects_[i] = l.isCanvas ? engine::Canvas::ScreenRect()
+                                     : l.rect->LayOutIn(l.up < 0 ? engine::Canvas::ScreenRect() : screenRects_[static_cast<size_t>(l.up)]);
+    }
     centre = screenCenter;
     bounds = screenBounds;
     const float w = static_cast<float>(engine::Screen::width), h = static_cast<float>(engine::Screen::height);
     float left = 0.0f, right = w, bottom = reservedBottom, top = h;
-    for (const engine::Ref<engine::GameObject>& piece : keepClear) {
+    size_t k = 0;
+    for (size_t piece = 0; piece < listedPieces_.size(); ++piece) {
         engine::Vector2 lo, hi;
         bool any = false;
-        if (piece) AddShownArea(*piece, lo, hi, any);
+        for (; k < widgets_.size() && widgets_[k].piece == piece; ++k) {
+            if (!seenShown_[k]) continue;
+            const engine::Rect r = screenRects_[static_cast<size_t>(widgets_[k].at)];
+            lo = any ? engine::Vector2(std::min(lo.x, r.x), std::min(lo.y, r.y)) : r.min();
+            hi = any ? engine::Vector2(std::max(hi.x, r.max().x), std::max(hi.y, r.max().y)) : r.max();
+            any = true;
+        }
         if (!any) continue;
         // It takes the edge it is nearest to; a piece wider than half the screen can only
         // take the top or the bottom, one taller than half of it only a side.
@@ -70,8 +210,7 @@ void UIArrow::FreeBounds(Vector3& centre, Vector3& bounds) const {
         else top = std::min(top, lo.y);
     }
     // The whole arrow stays inside, not only its centre.
-    engine::Vector2 half(36.0f, 36.0f);
-    if (const auto* rt = GetComponent<engine::RectTransform>()) half = rt->GetScreenRect().size() * 0.5f;
+    const engine::Vector2 half(seenInputs_[9], seenInputs_[10]);
     const float x0 = std::max(screenCenter.x - screenBounds.x, left + half.x);
     const float x1 = std::min(screenCenter.x + screenBounds.x, right - half.x);
     const float y0 = std::max(screenCenter.y - screenBounds.y, bottom + half.y);

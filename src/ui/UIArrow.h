@@ -1,10 +1,13 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Vector3.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace game {
 
@@ -38,12 +41,62 @@ public:
     // Whether the arrow is drawn this frame.
     bool IsShown() const { return image && image->enabled(); }
 
-private:
     // The rectangle the arrow's centre runs along: the reduced screen rectangle, pulled in
     // from the HUD pieces that show.
-    void FreeBounds(engine::Vector3& centre, engine::Vector3& bounds) const;
+    void FreeBounds(engine::Vector3& centre, engine::Vector3& bounds);
+
+private:
     void FitScreen();
     int fittedWidth_ = 0, fittedHeight_ = 0;
+
+    // The HUD seldom changes while the arrow shows, so its widgets are listed until the
+    // pieces' subtrees change, and the bounds are worked out again only when something they
+    // are made from differs from last time: a widget shown or hidden, the fields of a rectangle
+    // a shown widget is laid out in, the screen, the arrow's size.
+    struct Widget {
+        // Freed only after it leaves the piece, which changes the piece's stamp.
+        const engine::GameObject* object;
+        engine::Ref<engine::Graphic> graphic;
+        engine::Ref<engine::RectTransform> rect;
+        size_t piece;  // index into keepClear
+        int at;        // its rectangle in rects_
+    };
+    // A rectangle some widget is laid out in, and the one it is laid out in (-1: the screen).
+    struct Link {
+        engine::Ref<engine::RectTransform> rect;
+        int up;
+        engine::Ref<engine::Canvas> canvas;
+        bool isCanvas;
+        // The walk up from here leaves the pieces, so a change elsewhere can alter it.
+        bool watched;
+        // Still what it was listed as: a destroyed rectangle or canvas reads absent at once.
+        const engine::RectTransform* Live() const { return isCanvas == bool(canvas) ? rect.get() : nullptr; }
+    };
+    struct Layout {
+        engine::Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    };
+    void ListWidgets();
+    bool StillListed();
+    // Whether the bounds kept are still the answer; notes what they are made from.
+    bool Unchanged();
+    bool NoteNeeded();
+    void WorkOutBounds(engine::Vector3& centre, engine::Vector3& bounds);
+    uint64_t listedAt_ = 0;  // World::hierarchyChanges when last checked; 0 = not listed
+    std::vector<engine::GameObject*> listedPieces_;
+    std::vector<uint64_t> pieceStamps_;
+    std::vector<Widget> widgets_;
+    std::vector<Link> rects_;
+    engine::Ref<engine::RectTransform> ownRect_;
+    bool hadOwnRect_ = false;
+    // What the kept bounds were worked out from.
+    std::vector<int> needed_;  // rects_ that shown widgets are laid out in
+    std::vector<uint8_t> mark_;
+    std::vector<engine::Rect> screenRects_;  // by rects_ index, while working out
+    std::vector<Layout> seenLayouts_;  // by rects_ index, for the needed ones
+    std::vector<uint8_t> seenShown_;
+    float seenInputs_[11] = {};
+    bool haveBounds_ = false;
+    engine::Vector3 keptCentre_, keptBounds_;
 };
 
 }  // namespace game

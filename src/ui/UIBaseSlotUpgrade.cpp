@@ -1,7 +1,8 @@
 #include "ui/UIBaseSlotUpgrade.h"
 
-#include <cstdio>
-#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/GameManager.h"
 #include "core/SoundManager.h"
@@ -41,8 +42,16 @@ void SetText(engine::Text* t, const std::string& s) {
 LevelCache* UIBaseSlotUpgrade::Cache() { return Profile::instance().levelCache(); }
 
 bool UIBaseSlotUpgrade::IsSpecialStaff(EUpgradeType t) {
-    const std::string* name = EnumTableOf(static_cast<EUpgradeType*>(nullptr)).NameOf(static_cast<int>(t));
-    return name && name->find("Specal") != std::string::npos;
+    // Asked by every slot each frame; the kinds' names are read once.
+    static const std::vector<std::pair<int, bool>> special = [] {
+        std::vector<std::pair<int, bool>> out;
+        for (const auto& [name, value] : EnumTableOf(static_cast<EUpgradeType*>(nullptr)).entries)
+            out.emplace_back(value, name.find("Specal") != std::string::npos);
+        return out;
+    }();
+    for (const auto& [value, isSpecial] : special)
+        if (value == static_cast<int>(t)) return isSpecial;
+    return false;
 }
 
 void UIBaseSlotUpgrade::Start() { GetRandProperty(); }
@@ -58,12 +67,12 @@ bool UIBaseSlotUpgrade::ShouldTriggerAd() const {
     if (IsSpecialStaff(type)) return true;
     LevelCache* cache = Cache();
     const Upgrade* u = cache ? cache->GetUpgradeByType(type) : nullptr;
-    float p = u ? u->amount : 0.0f;
-    if (!(p > 0.6f)) return false;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(p));
-    for (const char* step : {"0.9", "1.5", "2.1", "2.7", "3.3"})
-        if (std::strcmp(buf, step) == 0) return true;
+    const double p = u ? u->amount : 0.0f;
+    // The amounts that read 0.9, 1.5, 2.1, 2.7 or 3.3 with one decimal. No float lies on a
+    // half-way point, so the open ranges give exactly what rounding to one decimal gives.
+    constexpr double kSteps[][2] = {{0.85, 0.95}, {1.45, 1.55}, {2.05, 2.15}, {2.65, 2.75}, {3.25, 3.35}};
+    for (const auto& [lo, hi] : kSteps)
+        if (p > lo && p < hi) return true;
     return false;
 }
 

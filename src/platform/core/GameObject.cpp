@@ -57,6 +57,7 @@ void GameObject::RefreshActive() {
     bool now = activeSelf_ && parentActive;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    ++World::listingChanges;
     // Hooks may add or remove components and children; walk by index and re-check.
     for (size_t i = 0; i < components_.size(); ++i) {
         auto* b = dynamic_cast<Behaviour*>(components_[i].get());

@@ -19,6 +19,8 @@ ObjectRegistry::Handle ObjectRegistry::Acquire() {
         return {slot, g[slot]};
     }
     g.push_back(1);
+    genData_ = g.data();
+    genCount_ = g.size();
     return {static_cast<uint32_t>(g.size() - 1), 1};
 }
 
@@ -43,6 +45,7 @@ void Object::MarkDestroyed() {
     if (destroyed_) return;
     destroyed_ = true;
     ++watch::destroyMarks;
+    ++World::listingChanges;
     ObjectRegistry::Release(handle_);
 }
 

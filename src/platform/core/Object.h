@@ -19,14 +19,18 @@ public:
     };
     static Handle Acquire();
     static void Release(Handle h);
-    static bool IsAlive(Handle h) { return h.slot < gens().size() && gens()[h.slot] == h.gen && h.gen != 0; }
+    // Asked on every Ref read, so it must inline: it reads a plain view of the generations,
+    // constant-initialised, instead of a function-local static with its guard.
+    static bool IsAlive(Handle h) { return h.slot < genCount_ && genData_[h.slot] == h.gen && h.gen != 0; }
 
 private:
-    // Asked on every Ref read, so it must inline.
     static std::vector<uint32_t>& gens() {
         static std::vector<uint32_t> g{0};  // slot 0 is never handed out
         return g;
     }
+    // Kept in step with gens() by Acquire, the only place it grows.
+    static inline const uint32_t* genData_ = nullptr;
+    static inline size_t genCount_ = 0;
     static std::vector<uint32_t>& freeSlots();
 };
 

@@ -209,9 +209,13 @@ void World::ForEachBehaviour(F&& f) {
 
 void World::DeliverAppEvents() {
     while (!posted_.empty()) {
-        std::vector<std::function<void()>> calls;
+        // The two lists trade places, so neither gives up its memory.
+        std::vector<std::function<void()>> calls = std::move(postedRun_);
+        calls.clear();
         calls.swap(posted_);
         for (auto& fn : calls) fn();
+        calls.clear();
+        postedRun_ = std::move(calls);
     }
     if (appEvents_.empty()) return;
     std::vector<AppEvent> events;
@@ -275,8 +279,9 @@ void World::Untrack(Component* c) {
     c->typeBucket_ = c->typeSlot_ = -1;
 }
 
-World::TypeQuery& World::QueryFor(std::type_index type, TypeTest test) const {
-    TypeQuery& q = queries_[type];
+World::TypeQuery& World::QueryFor(int query, TypeTest test) const {
+    if (static_cast<size_t>(query) >= queries_.size()) queries_.resize(static_cast<size_t>(query) + 1);
+    TypeQuery& q = queries_[static_cast<size_t>(query)];
     for (; q.checked < buckets_.size(); ++q.checked) q.unknown.push_back(static_cast<int>(q.checked));
     // A bucket's type is judged by one of its members; an empty one waits until it has one.
     std::erase_if(q.unknown, [&](int b) {
@@ -399,8 +404,19 @@ void World::GatherByPaths(const TypeQuery& q, bool includeInactive) const {
         }
 }
 
-void World::Gather(std::type_index type, TypeTest test, bool includeInactive, std::vector<Component*>& out) const {
-    TypeQuery& q = QueryFor(type, test);
+const std::vector<Component*>& World::Gather(int query, TypeTest test, bool includeInactive) const {
+    TypeQuery& q = QueryFor(query, test);
+    // Most frames change nothing a query can see, so the last answer usually stands.
+    Listing& l = q.listed[includeInactive ? 1 : 0];
+    if (!l.Fresh()) {
+        Collect(q, includeInactive, l.items);
+        l.hierarchy = hierarchyChanges;
+        l.listing = listingChanges;
+    }
+    return l.items;
+}
+
+void World::Collect(const TypeQuery& q, bool includeInactive, std::vector<Component*>& out) const {
     if (numberedAt_ != hierarchyChanges) {
         if (Candidates(q) <= kWalkUpLimit) {
             GatherByPaths(q, includeInactive);
@@ -419,8 +435,9 @@ void World::Gather(std::type_index type, TypeTest test, bool includeInactive, st
     for (const auto& [key, c] : sortScratch_) out.push_back(c);
 }
 
-Component* World::First(std::type_index type, TypeTest test, bool includeInactive) const {
-    TypeQuery& q = QueryFor(type, test);
+Component* World::First(int query, TypeTest test, bool includeInactive) const {
+    TypeQuery& q = QueryFor(query, test);
+    if (const Listing& l = q.listed[includeInactive ? 1 : 0]; l.Fresh()) return l.items.empty() ? nullptr : l.items.front();
     if (numberedAt_ != hierarchyChanges) {
         if (Candidates(q) <= kWalkUpLimit) {
             GatherByPaths(q, includeInactive);
@@ -490,11 +507,14 @@ void World::Subtree(GameObject* root, std::vector<GameObject*>& all) {
 }
 
 void World::Unlink(const std::vector<GameObject*>& roots) {
-    if (roots.size() == 1) {
-        GameObject* root = roots.front();
-        root->transform().StructureChanged();
-        if (Transform* p = root->transform().parent()) EraseLast(p->children_, &root->transform());
-        else if (root->scene_) EraseLast(root->scene_->roots, root);
+    // One or a few (a frame's destroys): a search of each list they leave, without the sets.
+    constexpr size_t kFewRoots = 16;
+    if (roots.size() <= kFewRoots) {
+        for (GameObject* r : roots) r->transform().StructureChanged();
+        for (GameObject* r : roots) {
+            if (Transform* p = r->transform().parent()) EraseLast(p->children_, &r->transform());
+            else if (r->scene_) EraseLast(r->scene_->roots, r);
+        }
         return;
     }
     // Many siblings at once (a whole scene): one pass over each list they leave, not one each.
@@ -739,7 +759,15 @@ void World::RunTimers() {
 
 CoroutineHandle World::StartCoroutine(Behaviour* owner, std::string name, Coroutine routine) {
     if (!routine.valid()) return {};
-    auto r = std::make_unique<Routine>();
+    std::unique_ptr<Routine> r;
+    if (spareRoutines_.empty()) {
+        r = std::make_unique<Routine>();
+    } else {
+        r = std::move(spareRoutines_.back());
+        spareRoutines_.pop_back();
+        r->running = false;
+        r->dead = false;
+    }
     r->id = nextId_++;
     r->owner = owner;
     r->ownerHandle = owner->handle();
@@ -829,7 +857,13 @@ void World::RunCoroutines() {
         }
         if (IsReady(r.leaf.promise())) Drive(r);
     }
-    std::erase_if(routines_, [](const std::unique_ptr<Routine>& r) { return r->dead && !r->running; });
+    // Finished records wait for reuse like finished timers.
+    size_t kept = 0;
+    for (auto& r : routines_) {
+        if (r->dead && !r->running) spareRoutines_.push_back(std::move(r));
+        else routines_[kept++] = std::move(r);
+    }
+    routines_.resize(kept);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -86,6 +87,9 @@ public:
     // Bumped by everything that changes which objects come in which hierarchy order: new
     // objects, parents, sibling order, scenes, objects leaving limbo.
     static inline uint64_t hierarchyChanges = 1;
+    // Bumped when an object or component is destroyed or an object's activeInHierarchy flips:
+    // with hierarchyChanges it tells whether a type query's last answer still holds.
+    static inline uint64_t listingChanges = 1;
 
     // Scenes.
     Scene* activeScene() const { return activeScene_; }
@@ -124,17 +128,35 @@ private:
         std::type_index type;
         std::vector<Component*> items;
     };
+    // The last answer of a query, and the change counters it was worked out at.
+    struct Listing {
+        uint64_t hierarchy = 0;
+        uint64_t listing = 0;
+        std::vector<Component*> items;
+        bool Fresh() const { return hierarchy == hierarchyChanges && listing == listingChanges; }
+    };
     struct TypeQuery {
         size_t checked = 0;  // buckets looked at so far
         std::vector<int> matches;
         std::vector<int> unknown;  // empty when looked at: decided once they hold something
+        Listing listed[2];  // without, with inactive objects
     };
+    // Each queried type gets a small number once, so a query is found by index, not by hash.
+    static int NextQueryId() {
+        static int next = 0;
+        return next++;
+    }
+    template <class T> static int QueryId() {
+        static const int id = NextQueryId();
+        return id;
+    }
     void Track(Component* c);
     void Untrack(Component* c);
-    TypeQuery& QueryFor(std::type_index type, TypeTest test) const;
+    TypeQuery& QueryFor(int query, TypeTest test) const;
     // The wanted components in hierarchy order, as the scan of AllObjects would list them.
-    void Gather(std::type_index type, TypeTest test, bool includeInactive, std::vector<Component*>& out) const;
-    Component* First(std::type_index type, TypeTest test, bool includeInactive) const;
+    const std::vector<Component*>& Gather(int query, TypeTest test, bool includeInactive) const;
+    void Collect(const TypeQuery& q, bool includeInactive, std::vector<Component*>& out) const;
+    Component* First(int query, TypeTest test, bool includeInactive) const;
     bool Listed(const Component* c, bool includeInactive) const;
     void Renumber() const;
     uint64_t OrderKey(const Component* c) const;
@@ -180,18 +202,18 @@ private:
     std::vector<std::unique_ptr<Timer>> timers_;
     std::vector<std::unique_ptr<Timer>> spareTimers_;  // finished ones, kept for reuse
     std::vector<std::unique_ptr<Routine>> routines_;
+    std::vector<std::unique_ptr<Routine>> spareRoutines_;  // finished ones, kept for reuse
     uint64_t nextId_ = 1;
 
     std::vector<std::unique_ptr<TypeBucket>> buckets_;
     std::unordered_map<std::type_index, int> bucketOf_;
-    mutable std::unordered_map<std::type_index, TypeQuery> queries_;
+    mutable std::vector<TypeQuery> queries_;  // by QueryId
     mutable uint64_t numberedAt_ = 0;
     mutable uint64_t numbering_ = 0;
     mutable std::vector<std::pair<uint64_t, Component*>> sortScratch_;
     mutable std::vector<uint32_t> pathScratch_;
     mutable std::vector<std::pair<size_t, size_t>> pathSpans_;  // [begin, end) in pathScratch_
     mutable std::vector<Component*> pathItems_;
-    mutable std::vector<Component*> gatherScratch_;
 
     std::vector<Object*> destroyQueue_;
     // Lists a flush of the destroy queue works in, kept for their memory.
@@ -210,6 +232,7 @@ private:
     struct AppEvent { bool isPause; bool value; };
     std::vector<AppEvent> appEvents_;
     std::vector<std::function<void()>> posted_;
+    std::vector<std::function<void()>> postedRun_;  // the batch being run, kept for its memory
     bool quitRequested_ = false;
     double fixedAccumulator_ = 0.0;
 };
@@ -233,14 +256,18 @@ T* World::FindService() const {
 
 template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {
-    return dynamic_cast<T*>(First(typeid(T), &IsA<T>, includeInactive));
+    return dynamic_cast<T*>(First(QueryId<T>(), &IsA<T>, includeInactive));
 }
 
 template <class T>
 void World::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
-    Gather(typeid(T), &IsA<T>, includeInactive, gatherScratch_);
+    const std::vector<Component*>& found = Gather(QueryId<T>(), &IsA<T>, includeInactive);
     out.clear();
-    for (Component* c : gatherScratch_) out.push_back(dynamic_cast<T*>(c));
+    for (Component* c : found) {
+        // Every listed component passed IsA<T>, so a component type needs no second check.
+        if constexpr (std::is_base_of_v<Component, T>) out.push_back(static_cast<T*>(c));
+        else out.push_back(dynamic_cast<T*>(c));
+    }
 }
 
 template <class T>

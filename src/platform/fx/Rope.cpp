@@ -48,6 +48,7 @@ void Rope::ResetToRest() {
                             static_cast<float>(restShape), start ? 1.0f : 0.0f, end ? 1.0f : 0.0f};
     if (SameBits(restInputs_, inputs, std::size(inputs)) && SameBits(points_, rest_) && SameBits(previous_, rest_)) return;
     restInputs_.assign(std::begin(inputs), std::end(inputs));
+    settled_ = false;
     const float chord = Vector3::Distance(a, b);
     // A parabola's arc is about chord + 8 sag^2 / (3 chord): pick the sag that uses the length.
     float sag = 0.0f;
@@ -98,6 +99,13 @@ void Rope::Relax(int passes) {
 void Rope::FixedUpdate() {
     if (static_cast<int>(points_.size()) != PointCount()) ResetToRest();
     const float dt = Time::fixedDeltaTime;
+    // Everything a step reads besides the points themselves.
+    const Vector3 a = start ? start->position() : Vector3::zero;
+    const Vector3 b = end ? end->position() : Vector3::zero;
+    const float inputs[] = {a.x, a.y, a.z, b.x, b.y, b.z, start ? 1.0f : 0.0f, end ? 1.0f : 0.0f,
+                            length, static_cast<float>(iterations), damping, gravity.x, gravity.y, gravity.z, dt};
+    if (settled_ && skipSettledSteps && SameBits(settledInputs_, inputs, std::size(inputs))) return;
+    const bool still = SameBits(points_, previous_);
     const Vector3 pull = gravity * (dt * dt);
     const float keep = 1.0f - std::clamp(damping, 0.0f, 1.0f);
     for (size_t i = 0; i < points_.size(); ++i) {
@@ -106,6 +114,9 @@ void Rope::FixedUpdate() {
         points_[i] += velocity + pull;
     }
     Relax(iterations);
+    // previous_ holds the points this step started from.
+    settled_ = still && SameBits(points_, previous_);
+    if (settled_) settledInputs_.assign(std::begin(inputs), std::end(inputs));
 }
 
 FORECOURT_TYPE(Rope, Behaviour) {

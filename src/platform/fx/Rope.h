@@ -32,9 +32,14 @@ public:
     const std::vector<Vector3>& points() const { return points_; }
     float segmentLength() const;
     float CurrentLength() const;  // along the points
+    // The last step moved nothing and the next would not either, while the ends stay put.
+    bool atRest() const { return settled_; }
 
     void Awake() override;
     void FixedUpdate() override;
+
+    // Off makes every step do its work, to check a settled rope against one that keeps going.
+    static inline bool skipSettledSteps = true;
 
 private:
     void Pin();
@@ -47,6 +52,10 @@ private:
     // gives the same points again, so that work is skipped.
     std::vector<float> restInputs_;
     std::vector<Vector3> rest_;
+    // A step that starts and ends with the points at rest on themselves repeats exactly while
+    // its inputs stay the same, so a rope hanging still costs no work.
+    bool settled_ = false;
+    std::vector<float> settledInputs_;
 };
 
 }  // namespace engine

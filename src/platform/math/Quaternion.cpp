@@ -49,12 +49,6 @@ float WrapDegrees(float radians) {
 
 }  // namespace
 
-Vector3 operator*(Quaternion q, Vector3 v) {
-    const Vector3 axis{q.x, q.y, q.z};
-    const Vector3 t = Vector3::Cross(axis, v) * 2.0f;
-    return v + t * q.w + Vector3::Cross(axis, t);
-}
-
 bool operator==(Quaternion a, Quaternion b) { return Mathf::Abs(Quaternion::Dot(a, b)) > 1.0f - 1e-6f; }
 
 Quaternion Quaternion::Euler(float xDegrees, float yDegrees, float zDegrees) {
@@ -114,12 +108,6 @@ Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
     }
     const Vector3 c = Vector3::Cross(a, b);
     return Normalize({c.x, c.y, c.z, 1.0f + dot});
-}
-
-Quaternion Quaternion::Inverse(Quaternion q) {
-    const float sqrLength = Dot(q, q);
-    const float s = sqrLength > 0.0f ? 1.0f / sqrLength : 0.0f;
-    return {-q.x * s, -q.y * s, -q.z * s, q.w * s};
 }
 
 float Quaternion::Angle(Quaternion a, Quaternion b) {

@@ -25,7 +25,11 @@ struct Quaternion {
     static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::up);
     static Quaternion FromToRotation(Vector3 from, Vector3 to);
 
-    static Quaternion Inverse(Quaternion q);
+    static constexpr Quaternion Inverse(Quaternion q) {
+        const float sqrLength = Dot(q, q);
+        const float s = sqrLength > 0.0f ? 1.0f / sqrLength : 0.0f;
+        return {-q.x * s, -q.y * s, -q.z * s, q.w * s};
+    }
     static constexpr float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
     // Degrees needed to turn a into b, 0..180.
     static float Angle(Quaternion a, Quaternion b);
@@ -48,7 +52,12 @@ constexpr Quaternion operator*(Quaternion a, Quaternion b) {
             a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
 
-Vector3 operator*(Quaternion q, Vector3 v);
+// Inline with the other products: transforms call it on every placement read.
+constexpr Vector3 operator*(Quaternion q, Vector3 v) {
+    const Vector3 axis{q.x, q.y, q.z};
+    const Vector3 t = Vector3::Cross(axis, v) * 2.0f;
+    return v + t * q.w + Vector3::Cross(axis, t);
+}
 
 // q and -q are the same rotation, so both compare equal.
 bool operator==(Quaternion a, Quaternion b);

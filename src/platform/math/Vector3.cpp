@@ -24,9 +24,7 @@ Vector3 Turn(Vector3 from, Vector3 to, float radians) {
 
 }  // namespace
 
-float Vector3::magnitude() const { return Mathf::Sqrt(sqrMagnitude()); }
 Vector3 Vector3::normalized() const { return vector_ops::Normalized(*this); }
-float Vector3::Distance(Vector3 a, Vector3 b) { return (a - b).magnitude(); }
 
 float Vector3::Angle(Vector3 from, Vector3 to) {
     if (from.sqrMagnitude() * to.sqrMagnitude() < 1e-15f) return 0.0f;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "platform/math/Vector2.h"
 
 namespace engine {
@@ -30,7 +32,7 @@ struct Vector3 {
     float& operator[](int i) { return i == 0 ? x : (i == 1 ? y : z); }
 
     constexpr float sqrMagnitude() const { return x * x + y * y + z * z; }
-    float magnitude() const;
+    float magnitude() const { return std::sqrt(sqrMagnitude()); }
     // Zero for vectors too short to have a reliable direction.
     Vector3 normalized() const;
     void Normalize() { *this = normalized(); }
@@ -40,7 +42,7 @@ struct Vector3 {
     static constexpr Vector3 Cross(Vector3 a, Vector3 b) {
         return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
     }
-    static float Distance(Vector3 a, Vector3 b);
+    static float Distance(Vector3 a, Vector3 b);  // inline below, after the operators
     // Unsigned angle in degrees, 0..180.
     static float Angle(Vector3 from, Vector3 to);
     // Positive when turning from -> to is clockwise seen from the tip of axis (e.g. forward -> right about up).
@@ -93,5 +95,7 @@ constexpr Vector3& operator/=(Vector3& v, float s) { return v = v / s; }
 // Approximate: equal when closer than 1e-5, so round-off does not break comparisons.
 constexpr bool operator==(Vector3 a, Vector3 b) { return (a - b).sqrMagnitude() < 1e-10f; }
 constexpr bool operator!=(Vector3 a, Vector3 b) { return !(a == b); }
+
+inline float Vector3::Distance(Vector3 a, Vector3 b) { return (a - b).magnitude(); }
 
 }  // namespace engine

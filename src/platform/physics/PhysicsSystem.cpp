@@ -365,7 +365,8 @@ void PhysicsSystem::PhysicsStep() {
 void PhysicsSystem::PostLateUpdate() {
     PurgeFreed();
     // Colliders destroyed this frame leave their pairs before their memory goes.
-    std::vector<const Collider*> gone;
+    std::vector<const Collider*>& gone = goneScratch_;
+    gone.clear();
     // Every collider in the list is in memory (freed ones were purged), so its own flag
     // answers what its reference would, without the registry.
     for (const Pair& p : active_) {

@@ -186,6 +186,7 @@ private:
     std::vector<Report> enters_;
     std::vector<Report> pending_;
     std::vector<Report> reports_;
+    std::vector<const Collider*> goneScratch_;  // kept for its memory
 };
 
 }  // namespace engine

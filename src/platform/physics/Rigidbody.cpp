@@ -18,7 +18,12 @@ FORECOURT_TYPE(Rigidbody, Behaviour) {
     t.Field("angularVelocity", &Rigidbody::angularVelocity).Unit("rad/s");
 }
 
-Rigidbody::Rigidbody() { PhysicsSystem::Get().Retain(); }
+Rigidbody::Rigidbody() {
+    PhysicsSystem::Get().Retain();
+    // Room for a vehicle's colliders now, while the body is being made, rather than in a
+    // later step's sync.
+    colliderEntries_.reserve(8);
+}
 
 Rigidbody::~Rigidbody() {
     PhysicsSystem& sys = PhysicsSystem::Get();

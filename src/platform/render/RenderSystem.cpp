@@ -6,6 +6,7 @@
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/ParticleSystemRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/service/WorldService.h"
 
@@ -38,15 +39,28 @@ void RenderSystem::Add(Camera* c) {
 void RenderSystem::Remove(Camera* c) { std::erase(cameras_, c); }
 void RenderSystem::Add(Renderer* r) { AddSlotted(renderers_, r); }
 void RenderSystem::Remove(Renderer* r) { RemoveSlotted(renderers_, r); }
-void RenderSystem::AddWatched(Renderer* r) { AddSlotted<Renderer, &Renderer::watchSlot_>(watched_, r); }
-void RenderSystem::RemoveWatched(Renderer* r) { RemoveSlotted<Renderer, &Renderer::watchSlot_>(watched_, r); }
+void RenderSystem::AddWatched(Renderer* r) {
+    AddSlotted<Renderer, &Renderer::watchSlot_>(watched_, r);
+    if (auto* p = dynamic_cast<ParticleSystemRenderer*>(r))
+        if (std::find(watchedParticles_.begin(), watchedParticles_.end(), p) == watchedParticles_.end())
+            watchedParticles_.push_back(p);
+}
+void RenderSystem::RemoveWatched(Renderer* r) {
+    RemoveSlotted<Renderer, &Renderer::watchSlot_>(watched_, r);
+    if (auto* p = dynamic_cast<ParticleSystemRenderer*>(r)) std::erase(watchedParticles_, p);
+}
 void RenderSystem::Add(ParticleSystem* p) { AddSlotted(particles_, p); }
 void RenderSystem::Remove(ParticleSystem* p) { RemoveSlotted(particles_, p); }
 
 void RenderSystem::PostLateUpdate() {
     // Particles first, so particle renderers are judged by this frame's particles.
     const float dt = Time::deltaTime;
-    for (ParticleSystem* p : particles_) p->Simulate(dt);
+    if (judgeEveryRenderer) {
+        for (ParticleSystem* p : particles_) p->Simulate(dt);
+    } else {
+        for (ParticleSystemRenderer* r : watchedParticles_)
+            if (ParticleSystem* p = r->system(); p && p->slot_ >= 0) p->Simulate(dt);
+    }
     UpdateVisibility();
 }
 

@@ -10,6 +10,7 @@ namespace engine {
 class Camera;
 class Renderer;
 class ParticleSystem;
+class ParticleSystemRenderer;
 
 // Keeps the World's enabled cameras, renderers and particle systems, and after LateUpdate
 // advances the particles and works out which renderers some camera sees. The front end
@@ -39,7 +40,9 @@ public:
     void UpdateVisibility();
 
     // Off for runs without a window: nothing draws, so only renderers whose visibility the
-    // game reads (Renderer::WatchVisibility) are worth judging.
+    // game reads (Renderer::WatchVisibility) are worth judging, and only particle systems
+    // such a renderer draws are simulated (effects draw from their own generator, so the
+    // others change nothing the game sees).
     static inline bool judgeEveryRenderer = true;
 
 private:
@@ -52,6 +55,9 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<Renderer*> renderers_;
     std::vector<Renderer*> watched_;  // enabled and watched
+    // The particle renderers among watched_: without a window their systems are the only
+    // ones whose particles anything reads, so the only ones simulated.
+    std::vector<ParticleSystemRenderer*> watchedParticles_;
     std::vector<ParticleSystem*> particles_;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/ui/RectTransform.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/ui/Canvas.h"
 
@@ -17,13 +18,23 @@ Vector2 AnchorReference(const RectTransform& r, const Rect& parent) {
 }
 }  // namespace
 
-RectTransform* RectTransform::parentRect() const {
+const RectTransform::Link& RectTransform::Linked() const {
+    Link& l = link_;
+    // A destroyed parent or canvas reads absent at once, before the hierarchy notices.
+    if (l.at == World::hierarchyChanges && l.hasParent == bool(l.parent) && l.isCanvas == bool(l.canvas)) return l;
+    l.at = World::hierarchyChanges;
+    l.canvas = GetComponent<Canvas>();
+    l.parent = nullptr;
     // A canvas is laid out over the screen whatever its parents are.
-    if (GetComponent<Canvas>()) return nullptr;
-    for (Transform* t = transform().parent(); t; t = t->parent())
-        if (auto* r = t->gameObject().GetComponent<RectTransform>()) return r;
-    return nullptr;
+    if (!l.canvas)
+        for (Transform* t = transform().parent(); t && !l.parent; t = t->parent())
+            l.parent = t->gameObject().GetComponent<RectTransform>();
+    l.isCanvas = bool(l.canvas);
+    l.hasParent = bool(l.parent);
+    return l;
 }
+
+RectTransform* RectTransform::parentRect() const { return Linked().parent.get(); }
 
 Rect RectTransform::GetParentRect() const {
     RectTransform* p = parentRect();
@@ -31,8 +42,12 @@ Rect RectTransform::GetParentRect() const {
 }
 
 Rect RectTransform::GetScreenRect() const {
-    if (GetComponent<Canvas>()) return Canvas::ScreenRect();
-    Rect parent = GetParentRect();
+    const Link& l = Linked();
+    if (l.isCanvas) return Canvas::ScreenRect();
+    return LayOutIn(l.hasParent ? l.parent->GetScreenRect() : Canvas::ScreenRect());
+}
+
+Rect RectTransform::LayOutIn(const Rect& parent) const {
     Vector2 size = Vector2::Scale(anchorMax - anchorMin, parent.size()) + sizeDelta;
     Vector2 pivotPoint = AnchorReference(*this, parent) + anchoredPosition;
     Vector2 lo = pivotPoint - Vector2::Scale(size, pivot);

@@ -1,6 +1,9 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/math/Vector2.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Rect.h"
 
 namespace engine {
@@ -22,11 +25,25 @@ public:
     Rect GetScreenRect() const;
     // The rectangle this one is laid out in.
     Rect GetParentRect() const;
+    // Where this rectangle lies inside `parent` (ignoring a canvas of its own).
+    Rect LayOutIn(const Rect& parent) const;
     // Screen point of the pivot; setting it moves anchoredPosition.
     Vector2 screenPosition() const;
     void SetScreenPosition(Vector2 screenPoint);
 
     RectTransform* parentRect() const;
+
+private:
+    // Layout runs every frame but the chain of rectangles above rarely changes, so the
+    // answer of the walk up is kept until the hierarchy changes or either object is destroyed.
+    struct Link {
+        uint64_t at = 0;  // World::hierarchyChanges when found; 0 = never
+        Ref<RectTransform> parent;
+        Ref<Canvas> canvas;  // this object's own canvas
+        bool hasParent = false, isCanvas = false;
+    };
+    const Link& Linked() const;
+    mutable Link link_;
 };
 
 }  // namespace engine

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <deque>
+#include <random>
 
 #include "core/ObjectPool.h"
 #include "core/SoundManager.h"
@@ -86,6 +88,43 @@ TEST_F(MoneyTest, ThePoolGrowsOnDemandAndListsAReturnedBillOnce) {
     pool->AddMoney(*out.back()->GetComponent<Money>());
     EXPECT_EQ(pool->money.size(), 1u);
     EXPECT_FALSE(out.back()->activeSelf());
+}
+
+// The pool remembers which bills it holds instead of searching its list; through random
+// takes, returns (some twice) and destroyed bills it must hand out what a plain first-in,
+// first-out list with a search would.
+TEST_F(MoneyTest, ThePoolHandsOutBillsInTheOrderOfAPlainSearchedList) {
+    std::mt19937 rng(7);
+    std::deque<engine::Ref<GameObject>> model(pool->money.begin(), pool->money.end());
+    std::vector<engine::Ref<GameObject>> out;  // may hold a bill twice, or one since destroyed
+    for (int step = 0; step < 400 && !HasFailure(); ++step) {
+        const int kind = std::uniform_int_distribution<int>(0, 5)(rng);
+        if (kind <= 1) {
+            std::erase_if(model, [](const engine::Ref<GameObject>& r) { return !r; });
+            GameObject* expected = model.empty() ? nullptr : model.front().get();
+            if (!model.empty()) model.pop_front();
+            GameObject* b = pool->GetMoney();
+            if (expected) EXPECT_EQ(b, expected) << "step " << step;
+            out.push_back(b);
+        } else if (!out.empty()) {
+            const size_t i = std::uniform_int_distribution<size_t>(0, out.size() - 1)(rng);
+            GameObject* b = out[i].get();
+            if (!b) {
+                out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
+                continue;
+            }
+            if (kind == 5) {
+                engine::Object::Destroy(b);
+                world.FlushDestroys();
+                out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
+                continue;
+            }
+            pool->AddMoney(*b->GetComponent<Money>());
+            if (std::none_of(model.begin(), model.end(), [b](const engine::Ref<GameObject>& r) { return r.get() == b; }))
+                model.emplace_back(b);
+            if (kind != 4) out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));  // 4: returned again later
+        }
+    }
 }
 
 TEST_F(MoneyTest, BallisticLaunchLandsOnTargetAndFallsBackWhenNoArcExists) {

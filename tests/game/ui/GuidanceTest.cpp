@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <vector>
+
 #include "HudFixture.h"
 #include "core/HudFeedback.h"
 #include "core/Level.h"
@@ -84,6 +88,114 @@ TEST_F(UIArrowTest, TheTargetLivesInTheLevelCacheAndClearingItHidesTheArrow) {
     gm->SetState(EGameState::Victory);
     Frames();
     EXPECT_FALSE(arrow->IsShown());
+}
+
+// The bounds worked out afresh from the HUD as it is now: the answer the kept bounds must match.
+void ShownArea(const engine::GameObject& go, engine::Vector2& lo, engine::Vector2& hi, bool& any) {
+    if (!go.activeInHierarchy()) return;
+    const engine::Graphic* g = go.GetComponent<engine::Graphic>();
+    const engine::RectTransform* rt = go.GetComponent<engine::RectTransform>();
+    if (g && rt && g->isActiveAndEnabled()) {
+        const engine::Rect r = rt->GetScreenRect();
+        lo = any ? engine::Vector2(std::min(lo.x, r.x), std::min(lo.y, r.y)) : r.min();
+        hi = any ? engine::Vector2(std::max(hi.x, r.max().x), std::max(hi.y, r.max().y)) : r.max();
+        any = true;
+    }
+    for (const engine::Transform* child : go.transform().children()) ShownArea(child->gameObject(), lo, hi, any);
+}
+
+void FreshBounds(const UIArrow& a, Vector3& centre, Vector3& bounds) {
+    centre = a.screenCenter;
+    bounds = a.screenBounds;
+    const float w = static_cast<float>(engine::Screen::width), h = static_cast<float>(engine::Screen::height);
+    float left = 0.0f, right = w, bottom = a.reservedBottom, top = h;
+    for (const engine::Ref<engine::GameObject>& piece : a.keepClear) {
+        engine::Vector2 lo, hi;
+        bool any = false;
+        if (piece) ShownArea(*piece, lo, hi, any);
+        if (!any) continue;
+        const bool wide = hi.x - lo.x > w * 0.5f, tall = hi.y - lo.y > h * 0.5f;
+        const float gaps[4] = {wide ? w + h : lo.x, wide ? w + h : w - hi.x, tall ? w + h : lo.y, tall ? w + h : h - hi.y};
+        const long side = std::min_element(gaps, gaps + 4) - gaps;
+        if (side == 0) left = std::max(left, hi.x);
+        else if (side == 1) right = std::min(right, lo.x);
+        else if (side == 2) bottom = std::max(bottom, hi.y);
+        else top = std::min(top, lo.y);
+    }
+    engine::Vector2 half(36.0f, 36.0f);
+    if (const auto* rt = a.GetComponent<engine::RectTransform>()) half = rt->GetScreenRect().size() * 0.5f;
+    const float x0 = std::max(a.screenCenter.x - a.screenBounds.x, left + half.x);
+    const float x1 = std::min(a.screenCenter.x + a.screenBounds.x, right - half.x);
+    const float y0 = std::max(a.screenCenter.y - a.screenBounds.y, bottom + half.y);
+    const float y1 = std::min(a.screenCenter.y + a.screenBounds.y, top - half.y);
+    if (x1 > x0) centre.x = (x0 + x1) * 0.5f, bounds.x = (x1 - x0) * 0.5f;
+    if (y1 > y0) centre.y = (y0 + y1) * 0.5f, bounds.y = (y1 - y0) * 0.5f;
+}
+
+TEST_F(UIArrowTest, KeptBoundsMatchAFreshWorkingOutThroughRandomEdits) {
+    UIArrow* arrow = MakeArrow();
+    engine::GameObject* canvas = arrow->transform().parent() ? &arrow->transform().parent()->gameObject() : nullptr;
+    ASSERT_NE(canvas, nullptr);
+    std::mt19937 rng(7);
+    auto pick = [&rng](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+    auto coord = [&rng](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    std::vector<engine::Ref<engine::GameObject>> nodes;
+    auto node = [&](engine::GameObject* parent, bool graphic) {
+        engine::GameObject* go = engine::GameObject::Create("Widget");
+        go->transform().SetParent(&parent->transform(), false);
+        auto* rt = go->AddComponent<engine::RectTransform>();
+        rt->anchorMin = rt->anchorMax = engine::Vector2(coord(0, 1), coord(0, 1));
+        rt->sizeDelta = {coord(20, 300), coord(20, 300)};
+        if (graphic) go->AddComponent<engine::Image>();
+        nodes.push_back(go);
+        return go;
+    };
+    // Two pieces sit in a holder outside them, whose own changes reach their layout.
+    engine::GameObject* holder = engine::GameObject::Create("Holder");
+    holder->transform().SetParent(&canvas->transform(), false);
+    holder->AddComponent<engine::RectTransform>()->sizeDelta = {600, 400};
+    for (int p = 0; p < 4; ++p) {
+        engine::GameObject* piece = node(p < 2 ? holder : canvas, p % 2 == 0);
+        arrow->keepClear.emplace_back(piece);
+        for (int c = 0; c < 4; ++c) node(c == 3 ? nodes.back().get() : piece, c != 1);
+    }
+    for (int step = 0; step < 1500; ++step) {
+        std::erase_if(nodes, [](const engine::Ref<engine::GameObject>& g) { return !g; });
+        if (nodes.size() < 4) arrow->keepClear.emplace_back(node(canvas, true));
+        engine::GameObject* go = nodes[pick(nodes.size())];
+        auto* rt = go->GetComponent<engine::RectTransform>();
+        auto* g = go->GetComponent<engine::Graphic>();
+        const size_t edit = pick(15);
+        switch (edit) {
+            case 0: go->SetActive(!go->activeSelf()); break;
+            case 1: if (g) g->SetEnabled(!g->enabled()); break;
+            case 2: if (rt) rt->anchoredPosition = {coord(-200, 200), coord(-200, 200)}; break;
+            case 3: if (rt) rt->sizeDelta = {coord(0, 700), coord(0, 700)}; break;
+            case 4: if (rt) rt->anchorMax = {coord(0, 1), coord(0, 1)}; break;
+            case 5: engine::Screen::SetResolution(static_cast<int>(coord(300, 2000)), static_cast<int>(coord(300, 2000))); break;
+            case 6: arrow->GetComponent<engine::RectTransform>()->sizeDelta = {coord(10, 120), coord(10, 120)}; break;
+            case 7: go->transform().SetParent(&(pick(3) == 0 ? (pick(2) ? canvas : holder) : nodes[pick(nodes.size())].get())->transform(), false); break;
+            case 8: if (g) engine::Object::Destroy(g); else go->AddComponent<engine::Image>(); break;
+            case 9: if (nodes.size() > 6) engine::Object::Destroy(go); else node(go, true); break;
+            case 10: node(go, pick(2) == 0); break;
+            case 11: arrow->reservedBottom = coord(0, 200); Frames(); break;
+            case 12:
+                if (auto* r = holder->GetComponent<engine::RectTransform>()) engine::Object::Destroy(r);
+                else holder->AddComponent<engine::RectTransform>()->anchorMin = {coord(0, 0.5f), coord(0, 0.5f)};
+                break;
+            case 13:
+                if (auto* c = holder->GetComponent<engine::Canvas>()) engine::Object::Destroy(c);
+                else holder->AddComponent<engine::Canvas>();
+                break;
+            default: holder->transform().SetParent(holder->transform().parent() ? nullptr : &canvas->transform(), false); break;
+        }
+        Vector3 centre, bounds, freshCentre, freshBounds;
+        arrow->FreeBounds(centre, bounds);
+        FreshBounds(*arrow, freshCentre, freshBounds);
+        auto same = [](Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+        ASSERT_TRUE(same(centre, freshCentre) && same(bounds, freshBounds)) << "step " << step << " after edit " << edit;
+    }
+    engine::Screen::Reset();
 }
 
 TEST_F(UIArrowTest, TheWorldMarkerTakesElectricColoursOnlyOnElectricLevels) {

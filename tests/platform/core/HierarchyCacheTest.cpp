@@ -62,9 +62,10 @@ protected:
     float Any(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
 
     // One random edit of the kinds the game makes.
-    void Edit() {
+    // Kinds past 11 destroy without flushing, or destroy one component.
+    void Edit(int kinds = 11) {
         GameObject* go = Pick();
-        const int kind = std::uniform_int_distribution<int>(0, 11)(rng);
+        const int kind = std::uniform_int_distribution<int>(0, kinds)(rng);
         if (!go || kind == 0) {
             GameObject* made = GameObject::Create("made");
             if (Any(0, 1) < 0.5f) made->AddComponent<Marker>();
@@ -84,6 +85,11 @@ protected:
             case 9: go->AddComponent<Special>(); break;
             case 10: go->AddComponent<Other>(); break;
             case 11: Object::Destroy(go); world.FlushDestroys(); break;
+            case 12: Object::Destroy(go); break;
+            case 13:
+                if (Marker* m = go->GetComponent<Marker>()) Object::Destroy(m);
+                break;
+            case 14: world.FlushDestroys(); break;
         }
     }
 
@@ -119,6 +125,24 @@ TEST_F(HierarchyCacheTest, CachedAnswersMatchAWalkThroughRandomEdits) {
         Edit();
         // Reading between edits fills the caches, which the next edit must then drop.
         ExpectSame(step);
+        if (HasFailure()) break;
+    }
+}
+
+// Type queries keep their last answer until something they could see changes; asked twice
+// after each edit with nothing bumped by hand, the kept answer is what is compared.
+TEST_F(HierarchyCacheTest, KeptQueryAnswersMatchAWalkThroughRandomEdits) {
+    for (int i = 0; i < 12; ++i) GameObject::Create("seed")->AddComponent<Special>();
+    for (int step = 0; step < 800; ++step) {
+        Edit(14);
+        for (int ask = 0; ask < 2; ++ask)
+            for (bool inactive : {false, true}) {
+                EXPECT_EQ(world.FindObjectsOfType<Marker>(inactive), Walk<Marker>(world, inactive)) << "step " << step;
+                std::vector<Special*> specials = Walk<Special>(world, inactive);
+                EXPECT_EQ(world.FindObjectOfType<Special>(inactive), specials.empty() ? nullptr : specials.front())
+                    << "step " << step;
+                EXPECT_EQ(world.FindObjectsOfType<Other>(inactive), Walk<Other>(world, inactive)) << "step " << step;
+            }
         if (HasFailure()) break;
     }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -235,6 +237,79 @@ TEST_F(LifecycleTest, AwaitingASequenceRunsItToTheEnd) {
     n->StopCoroutine("outer");
     world.Step(0.1f);
     EXPECT_EQ(n->log.size(), 6u);
+}
+
+}  // namespace
+
+namespace {
+
+// Sequences of three frame sizes (the largest past the reused size classes), each checking
+// that its locals survive its waits.
+struct Juggler : Behaviour {
+    std::vector<int> done;
+    std::vector<int> corrupt;
+    template <size_t N>
+    Coroutine Hold(int id, int waits) {
+        int local[N];
+        for (size_t k = 0; k < N; ++k) local[k] = id * 7919 + static_cast<int>(k);
+        for (int w = 0; w < waits; ++w) {
+            co_await NextFrame{};
+            for (size_t k = 0; k < N; ++k)
+                if (local[k] != id * 7919 + static_cast<int>(k)) {
+                    corrupt.push_back(id);
+                    co_return;
+                }
+        }
+        done.push_back(id);
+    }
+};
+
+TEST_F(LifecycleTest, ReusedSequenceMemoryActsLikeNewThroughRandomStartsAndStops) {
+    auto* j = GameObject::Create("J")->AddComponent<Juggler>();
+    struct Live { int id; int left; CoroutineHandle handle; };
+    std::vector<Live> live;
+    std::vector<CoroutineHandle> finished;  // stopping these must touch nothing
+    std::vector<int> expectDone;
+    uint32_t rng = 12345;
+    auto next = [&](uint32_t n) { rng = rng * 1664525u + 1013904223u; return (rng >> 8) % n; };
+    int ids = 0;
+    for (int frame = 0; frame < 400; ++frame) {
+        for (uint32_t s = next(4); s > 0; --s) {
+            const int id = ++ids, waits = 1 + static_cast<int>(next(6));
+            const std::string name = "sequence " + std::to_string(id) + " with a name past the short-string size";
+            Coroutine c = next(3) == 0 ? j->Hold<2000>(id, waits) : next(2) ? j->Hold<40>(id, waits) : j->Hold<300>(id, waits);
+            live.push_back({id, waits, j->StartCoroutine(name, std::move(c))});
+        }
+        switch (next(4)) {
+            case 0:
+                if (!live.empty()) {
+                    const size_t k = next(static_cast<uint32_t>(live.size()));
+                    if (next(2)) j->StopCoroutine(live[k].handle);
+                    else j->StopCoroutine("sequence " + std::to_string(live[k].id) + " with a name past the short-string size");
+                    live.erase(live.begin() + static_cast<std::ptrdiff_t>(k));
+                }
+                break;
+            case 1:
+                if (!finished.empty()) j->StopCoroutine(finished[next(static_cast<uint32_t>(finished.size()))]);
+                break;
+            default: break;
+        }
+        world.Step(0.1f);
+        for (size_t k = 0; k < live.size();) {
+            if (--live[k].left == 0) {
+                expectDone.push_back(live[k].id);
+                finished.push_back(live[k].handle);
+                live.erase(live.begin() + static_cast<std::ptrdiff_t>(k));
+            } else {
+                ++k;
+            }
+        }
+        ASSERT_EQ(world.runningCoroutines(), live.size()) << "frame " << frame;
+    }
+    std::sort(j->done.begin(), j->done.end());
+    std::sort(expectDone.begin(), expectDone.end());
+    EXPECT_EQ(j->done, expectDone);
+    EXPECT_TRUE(j->corrupt.empty()) << j->corrupt.size() << " sequences found their locals changed";
 }
 
 }  // namespace

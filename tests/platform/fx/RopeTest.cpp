@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <string_view>
 
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
@@ -118,6 +119,55 @@ TEST_F(RopeTest, RepeatedResetsMatchAFreshRopeAfterEachChange) {
         rope->ResetToRest();  // again, with nothing changed in between
         EXPECT_TRUE(exactly(rope->points(), fresh())) << c.change << ", twice";
     }
+}
+
+// A rope at rest skips its steps; through a table of changes it must stay bit for bit with a
+// twin that does every step's work.
+TEST_F(RopeTest, ARopeAtRestMatchesOneThatKeepsStepping) {
+    Rope* twin = GameObject::Create("Twin")->AddComponent<Rope>();
+    for (Rope* r : {rope, twin}) {
+        r->start = a;
+        r->end = b;
+        r->length = 4.0f;
+        r->segmentCount = 10;
+        r->ResetToRest();
+        r->SetEnabled(false);  // stepped by hand below
+    }
+    auto exactly = [](const std::vector<Vector3>& x, const std::vector<Vector3>& y) {
+        return x.size() == y.size() && std::memcmp(x.data(), y.data(), x.size() * sizeof(Vector3)) == 0;
+    };
+    struct Case {
+        const char* change;
+        std::function<void(Rope&)> apply;
+    } cases[] = {
+        {"nothing", [](Rope&) {}},
+        {"end moved", [&](Rope&) { b->SetPosition({2.5f, 2, 0}); }},
+        {"start moved", [&](Rope&) { a->SetPosition({0, 2.5f, 0}); }},
+        {"length", [](Rope& r) { r.length = 3.5f; }},
+        {"iterations", [](Rope& r) { r.iterations = 5; }},
+        {"damping", [](Rope& r) { r.damping = 0.2f; }},
+        {"gravity", [](Rope& r) { r.gravity = {0, -4, 0}; }},
+        {"segment count", [](Rope& r) { r.segmentCount = 6; }},
+        {"end let go", [](Rope& r) { r.end = nullptr; }},
+        {"end caught", [&](Rope& r) { r.end = b; }},
+        {"start let go", [](Rope& r) { r.start = nullptr; }},
+    };
+    int restingSteps = 0;
+    for (const Case& c : cases) {
+        // Moving an end moves it for both; every other change is made to each rope.
+        c.apply(*rope);
+        if (std::string_view(c.change).find("moved") == std::string_view::npos) c.apply(*twin);
+        for (int step = 0; step < 900; ++step) {
+            Rope::skipSettledSteps = true;
+            rope->FixedUpdate();
+            Rope::skipSettledSteps = false;
+            twin->FixedUpdate();
+            Rope::skipSettledSteps = true;
+            restingSteps += rope->atRest() ? 1 : 0;
+            ASSERT_TRUE(exactly(rope->points(), twin->points())) << c.change << ", step " << step;
+        }
+    }
+    EXPECT_GT(restingSteps, 0) << "the table never let the rope come to rest";
 }
 
 TEST_F(RopeTest, FreeEndHangsStraightDown) {

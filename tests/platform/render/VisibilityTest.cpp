@@ -165,6 +165,60 @@ TEST_F(VisibilityTest, WithoutAWindowOnlyWatchedRenderersAreJudged) {
     EXPECT_FALSE(other->isVisible());
 }
 
+// Without a window a particle system runs only while a watched renderer draws it, and then
+// exactly as it would with one; it follows the watch as renderers come and go.
+TEST_F(VisibilityTest, WithoutAWindowOnlyWatchedParticlesAreSimulated) {
+    struct Restore {
+        ~Restore() { RenderSystem::judgeEveryRenderer = true; }
+    } restore;
+    MakeCamera();
+    auto make = [&](const char* name) {
+        GameObject* go = GameObject::Create(name);
+        go->transform().SetPosition({0, 0, 10});
+        auto* ps = go->AddComponent<ParticleSystem>();
+        ps->useAutoRandomSeed = false;  // the same particles from each
+        ps->startLifetime = 0.5f;
+        ps->Stop(true);
+        ps->Play();  // again, from the fixed seed
+        return ps;
+    };
+    ParticleSystem* windowed = make("windowed");
+    ParticleSystem* watched = make("watched");
+    ParticleSystem* unseen = make("unseen");
+    ParticleSystemRenderer* renderer = watched->gameObject().AddComponent<ParticleSystemRenderer>();
+    renderer->WatchVisibility();
+    unseen->gameObject().AddComponent<ParticleSystemRenderer>();
+    auto same = [](const ParticleSystem& x, const ParticleSystem& y) {
+        if (x.particleCount() != y.particleCount() || x.time() != y.time()) return false;
+        for (size_t i = 0; i < x.particles().size(); ++i)
+            if (x.particles()[i].position.x != y.particles()[i].position.x ||
+                x.particles()[i].position.z != y.particles()[i].position.z || x.particles()[i].age != y.particles()[i].age)
+                return false;
+        return true;
+    };
+    const float unseenTime = unseen->time();
+    for (int frame = 0; frame < 40; ++frame) {
+        // The windowed twin is stepped with the full pass, the others without a window.
+        RenderSystem::judgeEveryRenderer = false;
+        world.Step(1.0f / 60.0f);
+        RenderSystem::judgeEveryRenderer = true;
+        windowed->Simulate(1.0f / 60.0f);
+        ASSERT_TRUE(same(*watched, *windowed)) << "frame " << frame;
+    }
+    EXPECT_GT(watched->particleCount(), 0);
+    EXPECT_TRUE(renderer->isVisible());
+    EXPECT_EQ(unseen->time(), unseenTime) << "nothing draws it, so it does not run";
+
+    RenderSystem::judgeEveryRenderer = false;
+    renderer->SetEnabled(false);
+    const float stopped = watched->time();
+    world.RunFrames(5);
+    EXPECT_EQ(watched->time(), stopped) << "its renderer is off";
+    renderer->SetEnabled(true);
+    world.RunFrames(5);
+    EXPECT_GT(watched->time(), stopped) << "watched again once enabled";
+}
+
 TEST_F(VisibilityTest, ParticleRendererIsSeenOnlyWithLiveParticles) {
     MakeCamera();
     GameObject* go = GameObject::Create("fx");
