@@ -323,9 +323,15 @@ void PhysicsSystem::Sync() {
         rb->kinematicSeen_ = rb->isKinematic;
         for (int ci : rb->colliderEntries_) Touch(static_cast<size_t>(ci));
     }
-    // In entry order, as a walk over all of them would meet them.
-    std::sort(touched_.begin(), touched_.end());
-    for (uint32_t i : touched_) SyncEntry(i);
+    // In entry order, as a walk over all of them would meet them; when many are touched a
+    // walk is cheaper than sorting the list.
+    if (touched_.size() * 8 > entries_.size()) {
+        for (size_t i = 0; i < entries_.size(); ++i)
+            if (entries_[i].touched) SyncEntry(i);
+    } else {
+        std::sort(touched_.begin(), touched_.end());
+        for (uint32_t i : touched_) SyncEntry(i);
+    }
     // Marked after the loop: colliders sharing a transform must all see its move.
     for (uint32_t i : touched_)
         if (const Entry& e = entries_[i]; e.collider) e.collider->transform().MarkSeen();
