@@ -323,9 +323,15 @@ void PhysicsSystem::Sync() {
         rb->kinematicSeen_ = rb->isKinematic;
         for (int ci : rb->colliderEntries_) Touch(static_cast<size_t>(ci));
     }
-    // In entry order, as a walk over all of them would meet them.
-    std::sort(touched_.begin(), touched_.end());
-    for (uint32_t i : touched_) SyncEntry(i);
+    // In entry order, as a walk over all of them would meet them; when many are touched a
+    // walk is cheaper than sorting the list.
+    if (touched_.size() * 8 > entries_.size()) {
+        for (size_t i = 0; i < entries_.size(); ++i)
+            if (entries_[i].touched) SyncEntry(i);
+    } else {
+        std::sort(touched_.begin(), touched_.end());
+        for (uint32_t i : touched_) SyncEntry(i);
+    }
     // Marked after the loop: colliders sharing a transform must all see its move.
     for (uint32_t i : touched_)
         if (const Entry& e = entries_[i]; e.collider) e.collider->transform().MarkSeen();
@@ -607,9 +613,20 @@ std::ptrdiff_t PhysicsSystem::FindPairsAroundChanges(uint64_t before) {
     auto changed = [&](const Collider* c) {
         return c->systemIndex_ < 0 || entries_[static_cast<size_t>(c->systemIndex_)].changedAt > before;
     };
-    // Kept pairs need no colliders: the merge keeps the active pair of the same key.
-    for (const Pair& p : active_)
-        if (!changed(p.a.raw()) && !changed(p.b.raw())) current_.push_back({p.key, 0, 0});
+    // Kept pairs need no colliders: the merge keeps the active pair of the same key. When no
+    // changed collider is in a pair (each pair's colliders are registered), all are kept.
+    bool anyPaired = false;
+    for (uint32_t ci : changed_)
+        if (const Collider* c = entries_[ci].collider; c && c->pairs_ > 0) {
+            anyPaired = true;
+            break;
+        }
+    if (!anyPaired) {
+        for (const Pair& p : active_) current_.push_back({p.key, 0, 0});
+    } else {
+        for (const Pair& p : active_)
+            if (!changed(p.a.raw()) && !changed(p.b.raw())) current_.push_back({p.key, 0, 0});
+    }
     const auto kept = static_cast<std::ptrdiff_t>(current_.size());
     for (uint32_t ci : changed_) {
         const size_t i = ci;
@@ -629,6 +646,11 @@ std::ptrdiff_t PhysicsSystem::FindPairsAroundChanges(uint64_t before) {
 }
 
 void PhysicsSystem::DiffPairs(std::vector<Report>& out) {
+    // Most steps start and end no pair.
+    if (current_.size() == active_.size() &&
+        std::equal(current_.begin(), current_.end(), active_.begin(),
+                   [](const Found& f, const Pair& p) { return f.key == p.key; }))
+        return;
     enters_.clear();
     next_.clear();
     next_.reserve(current_.size());
