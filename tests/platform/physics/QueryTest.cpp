@@ -72,6 +72,26 @@ TEST_F(QueryTest, QueriesSeeMovesAfterAFrameOrASync) {
     EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 0.1f).size(), 1u);
 }
 
+TEST_F(QueryTest, ADestroyBeforeTheFrameEndsTakesOnlyItsOwnHierarchyOut) {
+    // A body with a collider of its own and one on a child, a loose box beside them.
+    GameObject* cart = MakeBall("Cart", {0, 0.5f, 0}, 0.5f, false);
+    GameObject* load = MakeBox("Load", {1, 0.5f, 0}, {1, 1, 1});
+    load->transform().SetParent(&cart->transform());
+    GameObject* crate = MakeBox("Crate", {-1, 0.5f, 0}, {1, 1, 1});
+    world.Step(Time::fixedDeltaTime);
+    const Vector3 c{0, 0.5f, 0}, half{2, 1, 1};
+    ASSERT_EQ(Names(Physics::OverlapBox(c, half)), (std::vector<std::string>{"Cart", "Load", "Crate"}));
+
+    // Queried in the same frame, before the destroys are carried out.
+    Object::Destroy(crate);
+    EXPECT_EQ(Names(Physics::OverlapBox(c, half)), (std::vector<std::string>{"Cart", "Load"}));
+    Object::Destroy(cart->GetComponent<Rigidbody>());
+    EXPECT_EQ(Names(Physics::OverlapBox(c, half)), (std::vector<std::string>{"Cart", "Load"}));
+    EXPECT_EQ(load->GetComponent<Collider>()->attachedRigidbody(), nullptr);
+    Object::Destroy(cart);  // the child goes with it
+    EXPECT_TRUE(Physics::OverlapBox(c, half).empty());
+}
+
 TEST_F(QueryTest, RaycastFindsTheNearestShapeOrTheGround) {
     MakeBox("Box", {0, 1, 5}, {2, 2, 2});
     GameObject* ball = GameObject::Create("Ball");

@@ -30,7 +30,11 @@ protected:
         if (Chance(0.6)) go->AddComponent<BoxCollider>()->size = {0.5f + Pick(4) * 0.5f, 1, 0.5f + Pick(4) * 0.5f};
         else go->AddComponent<SphereCollider>()->radius = 0.25f + Pick(4) * 0.25f;
         go->GetComponent<Collider>()->isTrigger = Chance(0.3);
-        if (Chance(0.3)) go->AddComponent<Rigidbody>()->isKinematic = Chance(0.5);
+        if (Chance(0.3)) {
+            auto* rb = go->AddComponent<Rigidbody>();
+            rb->isKinematic = Chance(0.5);
+            if (Chance(0.5)) rb->velocity = {Coord(4), 0, Coord(4)};
+        }
         if (!objects.empty() && Chance(0.4)) go->transform().SetParent(&Any()->transform());
         objects.push_back(go);
     }
@@ -40,7 +44,7 @@ protected:
         Collider* c = go->GetComponent<Collider>();
         Rigidbody* rb = go->GetComponent<Rigidbody>();
         if (rb && rb->IsDestroyed()) rb = nullptr;
-        switch (Pick(16)) {
+        switch (Pick(18)) {
             case 0: go->transform().SetPosition({Coord(16), go->transform().position().y, Coord(16)}); break;
             case 1: go->transform().SetRotation(Quaternion::Euler(0, Pick(8) * 22.5f, 0)); break;
             case 2: go->transform().SetLocalScale(Vector3::one * (0.5f + Pick(3) * 0.5f)); break;
@@ -67,6 +71,7 @@ protected:
                 break;
             case 11:
                 if (rb) Object::Destroy(rb);
+                CheckQuery(-1, false);
                 break;
             case 12: {
                 // The object and everything below it go.
@@ -75,13 +80,48 @@ protected:
                     if (o->transform().IsChildOf(go->transform())) gone.push_back(o);
                 Object::Destroy(go);
                 for (GameObject* o : gone) std::erase(objects, o);
+                CheckQuery(-1, false);
                 if (objects.empty()) Add();
                 break;
             }
             case 13: Add(); break;
             case 14: Check(-1); break;  // a query between edits syncs too, destroyed objects not yet gone
             case 15: go->transform().Translate({Coord(1), 0, Coord(1)}, Space::World); break;
+            case 16:
+                if (rb) rb->MovePosition({Coord(16), go->transform().position().y, Coord(16)});
+                break;
+            case 17:
+                if (rb) rb->angularVelocity = {0, Coord(4), 0};
+                break;
         }
+    }
+
+    // A box query as a behaviour makes it: right after a destroy, before the frame ends,
+    // with no sync asked for. It reads the boxes of the last sync (`fresh` false) or, after
+    // a sync, the colliders as they are now, and must find every live one it overlaps.
+    void CheckQuery(int step, bool fresh) {
+        PhysicsSystem& sys = PhysicsSystem::Get();
+        const Vector3 at{Coord(16), 1, Coord(16)}, half{3, 3, 3};
+        const std::vector<Collider*> found = Physics::OverlapBox(at, half);
+        // A shape whose face lies on the query's face is found or not as rounding has it (its
+        // box and the exact test round differently): neither answer is wrong there.
+        const WorldShape inner = WorldShape::Box(at, half - Vector3::one * 1e-3f, Quaternion::identity);
+        const WorldShape outer = WorldShape::Box(at, half + Vector3::one * 1e-3f, Quaternion::identity);
+        std::vector<Collider*> expected;
+        for (size_t i = 0; i < sys.entryCount(); ++i) {
+            const PhysicsSystem::Entry& e = sys.entry(static_cast<int>(i));
+            Collider* c = e.collider;
+            if (!c || c->IsDestroyed()) continue;
+            const WorldShape shape = fresh ? c->worldShape() : e.shape;
+            const bool contact = std::find(found.begin(), found.end(), c) != found.end() && shape::Overlaps(shape, outer);
+            if (contact || shape::Overlaps(shape, inner)) expected.push_back(c);
+        }
+        auto names = [](const std::vector<Collider*>& list) {
+            std::string out;
+            for (const Collider* c : list) out += c->gameObject().name() + " ";
+            return out;
+        };
+        ASSERT_EQ(names(found), names(expected)) << "step " << step << (fresh ? "" : ", no sync");
     }
 
     static Rigidbody* NearestBody(const Collider& c) {
@@ -137,19 +177,7 @@ protected:
             for (int i : list) ASSERT_EQ(sys.entry(i).body, rb) << "step " << step;
         }
         // Queries read the same entries: every collider overlapping a box is found.
-        const Vector3 at{Coord(16), 1, Coord(16)};
-        std::vector<Collider*> found = Physics::OverlapBox(at, {3, 3, 3});
-        std::vector<Collider*> expected;
-        const WorldShape query = WorldShape::Box(at, {3, 3, 3}, Quaternion::identity);
-        for (size_t i = 0; i < sys.entryCount(); ++i)
-            if (Collider* c = sys.entry(static_cast<int>(i)).collider; c && !c->IsDestroyed() && shape::Overlaps(c->worldShape(), query))
-                expected.push_back(c);
-        auto names = [](const std::vector<Collider*>& list) {
-            std::string out;
-            for (const Collider* c : list) out += c->gameObject().name() + " ";
-            return out;
-        };
-        ASSERT_EQ(names(found), names(expected)) << "step " << step;
+        CheckQuery(step, true);
     }
 
     std::mt19937 rng{GetParam()};
@@ -170,6 +198,7 @@ TEST_P(SyncCacheTest, SyncedEntriesMatchAFreshLookThroughRandomEdits) {
                 Object::Destroy(go);
                 std::erase(objects, go);
             }
+            CheckQuery(-1, false);
         }
         for (int k = Pick(5); k >= 0; --k) Edit();
         world.Step(Time::fixedDeltaTime);
@@ -179,7 +208,7 @@ TEST_P(SyncCacheTest, SyncedEntriesMatchAFreshLookThroughRandomEdits) {
     Physics::gravity.y = gravity;
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, SyncCacheTest, ::testing::Values(1u, 2u, 3u, 4u));
+INSTANTIATE_TEST_SUITE_P(Seeds, SyncCacheTest, ::testing::Range(1u, 33u));
 
 // A body asleep on a support is skipped while nothing near it changes. Through random edits
 // of the supports, every body must move exactly as when each sleeper's support is checked on
