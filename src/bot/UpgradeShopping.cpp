@@ -226,7 +226,6 @@ bool UpgradeShopping::Step(std::string& goal, const SteerFn& steer, float haulSh
     }
     std::vector<Shop>& shops = shops_;
     shops.clear();
-    engine::World& world = engine::World::current();
     auto add = [&](UIPanelWindow* w, WindowPadArea* pad) {
         if (w) shops.push_back({w, pad});
     };

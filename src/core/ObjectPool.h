@@ -1,12 +1,40 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 
 namespace game {
+
+// A first-in first-out list that keeps its memory once grown: taking from the front moves a
+// start mark, and the taken room is given back to the list once it is half of it.
+template <class T>
+class KeptQueue {
+public:
+    bool empty() const { return head_ == items_.size(); }
+    size_t size() const { return items_.size() - head_; }
+    T& front() { return items_[head_]; }
+    void pop_front() {
+        items_[head_++] = T{};
+        if (head_ * 2 >= items_.size()) {
+            items_.erase(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(head_));
+            head_ = 0;
+        }
+    }
+    template <class... Args>
+    void emplace_back(Args&&... args) {
+        items_.emplace_back(std::forward<Args>(args)...);
+    }
+    auto begin() const { return items_.begin() + static_cast<std::ptrdiff_t>(head_); }
+    auto end() const { return items_.end(); }
+
+private:
+    std::vector<T> items_;
+    size_t head_ = 0;
+};
 
 // The level's stock of bills: loose ones that pay the player and carried ones that deposit
 // into banks and build spots. Made when the level starts, so paying never instantiates in
@@ -23,8 +51,8 @@ public:
     int moneyPlaceholderPoolCount = 100;
 
     // Free bills, taken from the front and returned to the back.
-    std::deque<engine::Ref<engine::GameObject>> money;
-    std::deque<engine::Ref<engine::GameObject>> moneyPlaceholders;
+    KeptQueue<engine::Ref<engine::GameObject>> money;
+    KeptQueue<engine::Ref<engine::GameObject>> moneyPlaceholders;
 
     void Awake() override;
 
@@ -35,7 +63,7 @@ public:
     void AddMoneyPlaceholder(engine::Component& bill);
 
 private:
-    using FreeList = std::deque<engine::Ref<engine::GameObject>>;
+    using FreeList = KeptQueue<engine::Ref<engine::GameObject>>;
     // Which objects a free list holds, by handle slot (the generation held there, 0 for
     // none), so a return need not search the list.
     using Listed = std::vector<uint32_t>;

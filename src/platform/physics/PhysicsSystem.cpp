@@ -171,7 +171,7 @@ void PhysicsSystem::TouchColliders(const Transform& t, bool subtree) {
 
 void PhysicsSystem::TransformUnseen(const Transform& t) {
     PhysicsSystem& sys = Get();
-    if (sys.world_) sys.TouchColliders(t, false);
+    if (sys.world_ && !sys.askTransforms_) sys.TouchColliders(t, false);
 }
 
 void PhysicsSystem::TouchAll() {
@@ -316,7 +316,9 @@ void PhysicsSystem::Sync() {
         const Entry& e = entries_[i];
         if (e.touched || !e.collider) continue;
         const Collider& c = *e.collider;
-        if (e.trigger != c.isTrigger || !Same(e.center, c.center) || !Same(e.dimensions, c.dimensions())) Touch(i);
+        if ((askTransforms_ && c.transform().ChangedSinceSeen()) || e.trigger != c.isTrigger ||
+            !Same(e.center, c.center) || !Same(e.dimensions, c.dimensions()))
+            Touch(i);
     }
     for (Rigidbody* rb : bodies_) {
         if (!rb || rb->kinematicSeen_ == rb->isKinematic) continue;
@@ -335,6 +337,7 @@ void PhysicsSystem::Sync() {
     // Marked after the loop: colliders sharing a transform must all see its move.
     for (uint32_t i : touched_)
         if (const Entry& e = entries_[i]; e.collider) e.collider->transform().MarkSeen();
+    askTransforms_ = touched_.size() * 8 > entries_.size();
     touched_.clear();
     if (gridStale_) RebuildGrid();
     dirty_ = false;
@@ -449,6 +452,7 @@ void PhysicsSystem::IntegrateDynamics() {
         }
         moved = true;
     }
+    sleepers_ = std::any_of(dynamic_.begin(), dynamic_.end(), [](const Rigidbody* rb) { return rb->sleeping_; });
     if (moved && gridStale_) RebuildGrid();
 }
 

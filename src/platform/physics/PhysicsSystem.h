@@ -104,7 +104,9 @@ private:
     // Keeps each body's list of its entries (in entry order) up to date.
     void SetBody(size_t i, Rigidbody* body);
     // A box where a sleeping body's support may have changed.
-    void SupportChanged(const Bounds& box) { supportChanges_.push_back(box); }
+    void SupportChanged(const Bounds& box) {
+        if (sleepers_) supportChanges_.push_back(box);
+    }
     bool SupportMayHaveChanged(const Rigidbody& rb) const;
     void RefreshEntry(size_t i);
     // Entry i's shape, body or kind changed since the last pair search.
@@ -149,11 +151,17 @@ private:
     // asleep on a support looks at it again only when one of them reaches it.
     std::vector<Bounds> supportChanges_;
     std::vector<Bounds> checkSupport_;
+    // Whether a body slept after the last integration: only sleepers read support changes,
+    // and a body falls asleep only while being integrated.
+    bool sleepers_ = true;
 
     // Every usable collider; a solid collider only looks for triggers.
     BroadphaseGrid grid_;
     bool gridStale_ = true;  // a rebuild is due: set by a compaction, which renumbers entries
     size_t gridMoves_ = 0;   // boxes moved in the grid since the last sync began
+    // When much moved last sync, the sync's walk over every entry asks each transform
+    // instead of being told of every move: cheaper once most things move each step.
+    bool askTransforms_ = false;
     std::vector<int> scratch_;
     std::vector<uint32_t> freed_;  // serials of colliders freed while in pairs
     // Two entries unchanged since the last pair search overlap now as they did then, so a
