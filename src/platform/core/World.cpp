@@ -701,15 +701,20 @@ void World::UnloadAllScenes() {
 
 // ---- delayed calls ------------------------------------------------------------------------
 
+namespace {
+// A finished record kept for reuse, or a new one when none is spare.
+template <class T>
+std::unique_ptr<T> TakeSpare(std::vector<std::unique_ptr<T>>& spares) {
+    if (spares.empty()) return std::make_unique<T>();
+    std::unique_ptr<T> r = std::move(spares.back());
+    spares.pop_back();
+    return r;
+}
+}  // namespace
+
 void World::AddTimer(Behaviour* owner, std::string name, std::function<void()> fn, float delay, float rate) {
-    std::unique_ptr<Timer> t;
-    if (spareTimers_.empty()) {
-        t = std::make_unique<Timer>();
-    } else {
-        t = std::move(spareTimers_.back());
-        spareTimers_.pop_back();
-        t->cancelled = false;
-    }
+    std::unique_ptr<Timer> t = TakeSpare(spareTimers_);
+    t->cancelled = false;
     t->owner = owner;
     t->ownerHandle = owner ? owner->handle() : ObjectRegistry::Handle{};
     t->name = std::move(name);
@@ -764,15 +769,9 @@ void World::RunTimers() {
 
 CoroutineHandle World::StartCoroutine(Behaviour* owner, std::string name, Coroutine routine) {
     if (!routine.valid()) return {};
-    std::unique_ptr<Routine> r;
-    if (spareRoutines_.empty()) {
-        r = std::make_unique<Routine>();
-    } else {
-        r = std::move(spareRoutines_.back());
-        spareRoutines_.pop_back();
-        r->running = false;
-        r->dead = false;
-    }
+    std::unique_ptr<Routine> r = TakeSpare(spareRoutines_);
+    r->running = false;
+    r->dead = false;
     r->id = nextId_++;
     r->owner = owner;
     r->ownerHandle = owner->handle();
