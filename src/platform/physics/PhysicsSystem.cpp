@@ -743,7 +743,7 @@ void PhysicsSystem::SendTo(Collider& side, Collider& other, bool enter) {
     std::vector<Target> more;
     auto collect = [&](GameObject& go) {
         for (auto& comp : go.components())
-            if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && b->isActiveAndEnabled() && !b->IsDestroyed()) {
+            if (Behaviour* b = comp->AsBehaviour(); b && b->isActiveAndEnabled() && !b->IsDestroyed()) {
                 if (count < kInline) inlined[count++] = {b, b->handle()};
                 else more.push_back({b, b->handle()});
             }
