@@ -225,12 +225,12 @@ void PhysicsSystem::Changed(size_t i) {
     e.changedAt = ++changeClock_;
 }
 
-void PhysicsSystem::RefreshEntry(size_t i) {
+void PhysicsSystem::RefreshEntry(size_t i, const WorldShape* made) {
     Entry& e = entries_[i];
     // Only the place a support leaves matters: a sleeper keeps the support it has. A dynamic
     // body or a trigger supports nothing (a switch of kind is noted on its own).
     if (e.derived && !e.trigger && e.bodyKind != BodyKind::Dynamic) SupportChanged(e.aabb);
-    e.shape = e.collider->worldShape();
+    e.shape = made ? *made : e.collider->worldShape();
     e.aabb = e.shape.Aabb();
     e.center = e.collider->center;
     e.dimensions = e.collider->dimensions();
@@ -445,18 +445,25 @@ void PhysicsSystem::IntegrateDynamics() {
             rb->sleeping_ = false;
         }
         rb->supportKnown_ = false;
-        Integrate(*rb, dt);
-        for (int ci : EntriesOf(*rb)) {
-            RefreshEntry(static_cast<size_t>(ci));
-            MoveInGrids(static_cast<size_t>(ci));
+        const bool settled = Integrate(*rb, dt);
+        const std::span<const int> list = EntriesOf(*rb);
+        // The contact pass made the shapes of the body as it now stands; a pass that pushed
+        // left them behind.
+        for (size_t k = 0; k < list.size(); ++k) {
+            const auto ci = static_cast<size_t>(list[k]);
+            RefreshEntry(ci, settled && settledMade_[k] ? &settled_[k] : nullptr);
+            MoveInGrids(ci);
         }
+        // Every collider on these transforms is the body's and up to date: the next sync need
+        // not make them again.
+        for (int ci : list) entries_[static_cast<size_t>(ci)].collider->transform().MarkSeen();
         moved = true;
     }
     sleepers_ = std::any_of(dynamic_.begin(), dynamic_.end(), [](const Rigidbody* rb) { return rb->sleeping_; });
     if (moved && gridStale_) RebuildGrid();
 }
 
-void PhysicsSystem::Integrate(Rigidbody& rb, float dt) {
+bool PhysicsSystem::Integrate(Rigidbody& rb, float dt) {
     Transform& tr = rb.transform();
     Vector3 v = rb.velocity + rb.pendingAcceleration_ * dt;
     rb.pendingAcceleration_ = Vector3::zero;
@@ -480,12 +487,19 @@ void PhysicsSystem::Integrate(Rigidbody& rb, float dt) {
         if (n.y > 0.5f) supported = true;
         if (contacts < 8) contactNormals[contacts++] = n;
     };
+    const std::span<const int> list = EntriesOf(rb);
+    settled_.resize(std::max(settled_.size(), list.size()));
+    settledMade_.assign(list.size(), 0);
+    bool settled = false;
     for (int iter = 0; iter < kContactIterations; ++iter) {
         bool pushed = false;
-        for (int ci : EntriesOf(rb)) {
-            const Entry& self = entries_[static_cast<size_t>(ci)];
+        for (size_t k = 0; k < list.size(); ++k) {
+            const Entry& self = entries_[static_cast<size_t>(list[k])];
             if (self.trigger || !Usable(self)) continue;
             WorldShape shape = self.collider->worldShape();
+            // Kept before any push: as long as nothing pushes, it is the collider as it stands.
+            settled_[k] = shape;
+            settledMade_[k] = 1;
             if (Physics::groundPlane) {
                 const float low = shape.Aabb().min().y;
                 if (low < -kContactSlop) {
@@ -509,7 +523,10 @@ void PhysicsSystem::Integrate(Rigidbody& rb, float dt) {
             }
             if (pushed) tr.SetPosition(pos);
         }
-        if (!pushed) break;
+        if (!pushed) {
+            settled = true;
+            break;
+        }
     }
     if (supported) {
         // No bounce, and friction stops any sliding on the support.
@@ -527,6 +544,7 @@ void PhysicsSystem::Integrate(Rigidbody& rb, float dt) {
         rb.sleeping_ = true;
         rb.restPosition_ = tr.position();
     }
+    return settled;
 }
 
 bool PhysicsSystem::IsSupported(Rigidbody& rb, float probe) {

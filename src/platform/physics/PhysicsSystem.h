@@ -108,7 +108,8 @@ private:
         if (sleepers_) supportChanges_.push_back(box);
     }
     bool SupportMayHaveChanged(const Rigidbody& rb) const;
-    void RefreshEntry(size_t i);
+    // `made`, when given, is the collider's world shape as of now, made by the caller.
+    void RefreshEntry(size_t i, const WorldShape* made = nullptr);
     // Entry i's shape, body or kind changed since the last pair search.
     void Changed(size_t i);
     // Tells the grids of entry i's new box or state, or rebuilds them when many changed.
@@ -116,7 +117,9 @@ private:
     void RebuildGrid();
     void ApplyBodyMoves();
     void IntegrateDynamics();
-    void Integrate(Rigidbody& rb, float dt);
+    // True when its last contact pass pushed nothing: settled_[k] then holds the world shape
+    // of the body's k-th collider where settledMade_[k] is set.
+    bool Integrate(Rigidbody& rb, float dt);
     // Records the boxes it read in rb's supportProbe_.
     bool IsSupported(Rigidbody& rb, float probe);
     void FindPairs();
@@ -163,6 +166,8 @@ private:
     // instead of being told of every move: cheaper once most things move each step.
     bool askTransforms_ = false;
     std::vector<int> scratch_;
+    std::vector<WorldShape> settled_;
+    std::vector<uint8_t> settledMade_;
     std::vector<uint32_t> freed_;  // serials of colliders freed while in pairs
     // Two entries unchanged since the last pair search overlap now as they did then, so a
     // search only looks again around the entries listed in changed_.
