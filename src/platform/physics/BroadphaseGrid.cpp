@@ -40,10 +40,10 @@ void BroadphaseGrid::Build() {
     big_.assign(n, 0);
     if (mark_.size() < n) mark_.resize(n, 0);
 
-    // Triggers first, so that every bucket lists its triggers before its solids.
+    // By kind, so that every bucket lists its triggers, then its fixed and moving solids.
     placed_.clear();
-    size_t triggerItems = 0;
-    for (const uint8_t pass : {kTrigger, kSolid}) {
+    size_t triggerItems = 0, fixedItems = 0;
+    for (const uint8_t pass : {kTrigger, kSolid, kMoving}) {
         for (size_t i = 0; i < n; ++i) {
             if (kind_[i] != pass) continue;
             const CellRange r = RangeOf(boxes_[i]);
@@ -71,6 +71,7 @@ void BroadphaseGrid::Build() {
                 }
         }
         if (pass == kTrigger) triggerItems = placed_.size();
+        if (pass == kSolid) fixedItems = placed_.size();
     }
     for (uint32_t b = 0; b < buckets; ++b) start_[b + 1] += start_[b];
     items_.resize(start_[buckets]);
@@ -82,7 +83,9 @@ void BroadphaseGrid::Build() {
     };
     for (size_t k = 0; k < triggerItems; ++k) place(placed_[k]);
     solids_ = cursor_;
-    for (size_t k = triggerItems; k < placed_.size(); ++k) place(placed_[k]);
+    for (size_t k = triggerItems; k < fixedItems; ++k) place(placed_[k]);
+    moving_ = cursor_;
+    for (size_t k = fixedItems; k < placed_.size(); ++k) place(placed_[k]);
 }
 
 void BroadphaseGrid::Move(int index, const Bounds& box, Kind kind) {
@@ -118,14 +121,13 @@ void BroadphaseGrid::Move(int index, const Bounds& box, Kind kind) {
     }
 }
 
-void BroadphaseGrid::Consider(int index, const Box& query, bool triggersOnly, std::vector<int>& out) {
+void BroadphaseGrid::Consider(int index, const Box& query, Filter filter, std::vector<int>& out) {
     if (mark_[index] == stamp_) return;
     mark_[index] = stamp_;
-    const uint8_t k = kind_[index];
-    if (k != kOut && (!triggersOnly || k == kTrigger) && boxes_[index].Touches(query)) out.push_back(index);
+    if (Wanted(kind_[index], filter) && boxes_[index].Touches(query)) out.push_back(index);
 }
 
-void BroadphaseGrid::Query(const Bounds& bounds, std::vector<int>& out, bool triggersOnly) {
+void BroadphaseGrid::Query(const Bounds& bounds, std::vector<int>& out, Filter filter) {
     out.clear();
     if (boxes_.empty() || start_.empty()) return;
     if (++stamp_ == 0) {
@@ -135,14 +137,15 @@ void BroadphaseGrid::Query(const Bounds& bounds, std::vector<int>& out, bool tri
     const Box query = BoxOf(bounds);
     const CellRange r = RangeOf(query);
     if (r.count() > kMaxCellsPerQuery) {
-        for (size_t i = 0; i < boxes_.size(); ++i) Consider(static_cast<int>(i), query, triggersOnly, out);
+        for (size_t i = 0; i < boxes_.size(); ++i) Consider(static_cast<int>(i), query, filter, out);
         return;
     }
     for (int x = r.x0; x <= r.x1; ++x)
         for (int z = r.z0; z <= r.z1; ++z) {
             const uint32_t b = Bucket(x, z);
-            const uint32_t end = triggersOnly ? solids_[b] : start_[b + 1];
-            for (uint32_t k = start_[b]; k < end; ++k) {
+            const uint32_t begin = filter == Filter::kFixedSolids ? solids_[b] : start_[b];
+            const uint32_t end = filter == Filter::kAll ? start_[b + 1] : filter == Filter::kTriggers ? solids_[b] : moving_[b];
+            for (uint32_t k = begin; k < end; ++k) {
                 // The bucket's own copy answers most misses without touching the box table.
                 const Item& item = items_[k];
                 if (!item.box.Touches(query)) continue;
@@ -153,8 +156,8 @@ void BroadphaseGrid::Query(const Bounds& bounds, std::vector<int>& out, bool tri
             }
         }
     for (int i : oversized_)
-        if (!inMoved_[static_cast<size_t>(i)]) Consider(i, query, triggersOnly, out);
-    for (int i : moved_) Consider(i, query, triggersOnly, out);
+        if (!inMoved_[static_cast<size_t>(i)]) Consider(i, query, filter, out);
+    for (int i : moved_) Consider(i, query, filter, out);
 }
 
 }  // namespace engine

@@ -239,9 +239,10 @@ void PhysicsSystem::RefreshEntry(size_t i, const WorldShape* made) {
 }
 
 namespace {
-BroadphaseGrid::Kind GridKind(const PhysicsSystem::Entry& e) {
-    if (!e.inGrid) return BroadphaseGrid::kOut;
-    return e.trigger ? BroadphaseGrid::kTrigger : BroadphaseGrid::kSolid;
+BroadphaseGrid::Kind GridKind(const PhysicsSystem::Entry& e, bool inGrid) {
+    if (!inGrid) return BroadphaseGrid::kOut;
+    if (e.trigger) return BroadphaseGrid::kTrigger;
+    return e.bodyKind == PhysicsSystem::BodyKind::Dynamic ? BroadphaseGrid::kMoving : BroadphaseGrid::kSolid;
 }
 }  // namespace
 
@@ -249,7 +250,11 @@ void PhysicsSystem::RebuildGrid() {
     const size_t n = entries_.size();
     grid_.Resize(n);
     // Every sync leaves each entry's inGrid telling whether it is usable.
-    for (size_t i = 0; i < n; ++i) grid_.Put(i, entries_[i].aabb, GridKind(entries_[i]));
+    for (size_t i = 0; i < n; ++i) {
+        Entry& e = entries_[i];
+        e.gridKind = GridKind(e, e.inGrid);
+        grid_.Put(i, e.aabb, e.gridKind);
+    }
     grid_.Build();
     gridStale_ = false;
 }
@@ -258,8 +263,9 @@ void PhysicsSystem::MoveInGrids(size_t i) {
     ++gridMoves_;
     Entry& e = entries_[i];
     e.inGrid = Usable(e);
+    e.gridKind = GridKind(e, e.inGrid);
     if (gridStale_) return;
-    grid_.Move(static_cast<int>(i), e.aabb, GridKind(e));
+    grid_.Move(static_cast<int>(i), e.aabb, e.gridKind);
     // A long list costs every query; past a share of the whole, one rebuild is cheaper.
     if (grid_.movedCount() > 16 + entries_.size() / 64) gridStale_ = true;
 }
@@ -291,7 +297,8 @@ void PhysicsSystem::SyncEntry(size_t i) {
         RefreshEntry(i);
         changed = true;
     }
-    if (changed) MoveInGrids(i);
+    // A body switching between dynamic and not files its solids elsewhere in the grid.
+    if (changed || GridKind(e, Usable(e)) != e.gridKind) MoveInGrids(i);
 }
 
 void PhysicsSystem::Sync() {
@@ -350,8 +357,8 @@ void PhysicsSystem::SyncIfStale() {
     if (dirty_ || Physics::autoSyncTransforms || syncFrame_ != Time::frameCount || syncStep_ != steps_) Sync();
 }
 
-void PhysicsSystem::Candidates(const Bounds& box, std::vector<int>& out) {
-    grid_.Query(box, out);
+void PhysicsSystem::Candidates(const Bounds& box, std::vector<int>& out, BroadphaseGrid::Filter filter) {
+    grid_.Query(box, out, filter);
     std::erase_if(out, [this](int i) { return !Usable(entries_[static_cast<size_t>(i)]); });
     std::sort(out.begin(), out.end());
 }
@@ -509,7 +516,7 @@ bool PhysicsSystem::Integrate(Rigidbody& rb, float dt) {
                     pushed = true;
                 }
             }
-            Candidates(shape.Aabb(), scratch_);
+            Candidates(shape.Aabb(), scratch_, BroadphaseGrid::Filter::kFixedSolids);
             for (int j : scratch_) {
                 const Entry& o = entries_[static_cast<size_t>(j)];
                 if (o.trigger || o.bodyKind == BodyKind::Dynamic || o.body == &rb) continue;
@@ -560,7 +567,7 @@ bool PhysicsSystem::IsSupported(Rigidbody& rb, float probe) {
         else rb.supportProbe_.Encapsulate(reach);
         first = false;
         if (Physics::groundPlane && shape.Aabb().min().y <= 0.0f) return true;
-        Candidates(shape.Aabb(), scratch_);
+        Candidates(shape.Aabb(), scratch_, BroadphaseGrid::Filter::kFixedSolids);
         for (int j : scratch_) {
             const Entry& o = entries_[static_cast<size_t>(j)];
             if (o.trigger || o.bodyKind == BodyKind::Dynamic || o.body == &rb) continue;
@@ -654,7 +661,7 @@ std::ptrdiff_t PhysicsSystem::FindPairsAroundChanges(uint64_t before) {
         const size_t i = ci;
         const Entry& e = entries_[i];
         if (!e.inGrid) continue;
-        grid_.Query(e.aabb, scratch_, !e.trigger);
+        grid_.Query(e.aabb, scratch_, e.trigger ? BroadphaseGrid::Filter::kAll : BroadphaseGrid::Filter::kTriggers);
         for (int jj : scratch_) {
             const size_t j = static_cast<size_t>(jj);
             if (j == i) continue;

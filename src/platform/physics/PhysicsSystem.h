@@ -39,6 +39,7 @@ public:
         bool inGrid = false;   // usable as the grids last heard
         bool touched = false;  // listed in touched_ for the next sync
         BodyKind bodyKind = BodyKind::None;
+        BroadphaseGrid::Kind gridKind = BroadphaseGrid::kOut;  // as the grid was last told
         WorldShape shape;
         Bounds aabb;
         Vector3 center, dimensions;  // what the shape was made from
@@ -60,8 +61,10 @@ public:
     // Queries.
     void SyncIfStale();
     void Sync();
-    // Indices of usable entries whose box overlaps `box`, in registration order.
-    void Candidates(const Bounds& box, std::vector<int>& out);
+    // Indices of usable entries whose box overlaps `box`, in registration order; with
+    // kFixedSolids only solids that are not a dynamic body's (what can hold a body up).
+    void Candidates(const Bounds& box, std::vector<int>& out,
+                    BroadphaseGrid::Filter filter = BroadphaseGrid::Filter::kAll);
     const Entry& entry(int i) const { return entries_[static_cast<size_t>(i)]; }
     size_t entryCount() const { return entries_.size(); }
     bool Usable(const Entry& e) const;
