@@ -227,6 +227,7 @@ void PhysicsSystem::Changed(size_t i) {
 
 void PhysicsSystem::RefreshEntry(size_t i, const WorldShape* made) {
     Entry& e = entries_[i];
+    e.deferred = false;
     // Only the place a support leaves matters: a sleeper keeps the support it has. A dynamic
     // body or a trigger supports nothing (a switch of kind is noted on its own).
     if (e.derived && !e.trigger && e.bodyKind != BodyKind::Dynamic) SupportChanged(e.aabb);
@@ -294,8 +295,13 @@ void PhysicsSystem::SyncEntry(size_t i) {
     // Shapes are made again only for what moved or was resized since the last look.
     const Transform& tr = c.transform();
     if (!e.derived || tr.ChangedSinceSeen() || !Same(e.center, c.center) || !Same(e.dimensions, c.dimensions())) {
-        RefreshEntry(i);
-        changed = true;
+        if (stepSync_ && kind == BodyKind::Dynamic && body->integrates_) {
+            if (!e.deferred) deferred_.push_back(static_cast<uint32_t>(i));
+            e.deferred = true;
+        } else {
+            RefreshEntry(i);
+            changed = true;
+        }
     }
     // A body switching between dynamic and not files its solids elsewhere in the grid.
     if (changed || GridKind(e, Usable(e)) != e.gridKind) MoveInGrids(i);
@@ -369,7 +375,9 @@ void PhysicsSystem::PhysicsStep() {
     ++steps_;
     PurgeFreed();
     ApplyBodyMoves();
+    stepSync_ = true;
     Sync();
+    stepSync_ = false;
     IntegrateDynamics();
     FindPairs();
     reports_.clear();
@@ -402,6 +410,7 @@ void PhysicsSystem::ApplyBodyMoves() {
     dynamic_.clear();
     for (Rigidbody* rb : bodies_) {
         if (!rb) continue;
+        rb->integrates_ = false;
         if (rb->hasMove_ || rb->hasTurn_) {
             if (rb->hasMove_) rb->transform().SetPosition(rb->movePosition_);
             if (rb->hasTurn_) rb->transform().SetRotation(rb->moveRotation_);
@@ -413,6 +422,7 @@ void PhysicsSystem::ApplyBodyMoves() {
             rb->sleeping_ = false;
         } else {
             dynamic_.push_back(rb);
+            rb->integrates_ = !rb->sleeping_;
         }
     }
 }
@@ -466,6 +476,14 @@ void PhysicsSystem::IntegrateDynamics() {
         for (int ci : list) entries_[static_cast<size_t>(ci)].collider->transform().MarkSeen();
         moved = true;
     }
+    // Every deferred shape was made above; this only guards the promise.
+    for (uint32_t ci : deferred_)
+        if (entries_[ci].deferred) {
+            RefreshEntry(ci);
+            MoveInGrids(ci);
+            moved = true;
+        }
+    deferred_.clear();
     sleepers_ = std::any_of(dynamic_.begin(), dynamic_.end(), [](const Rigidbody* rb) { return rb->sleeping_; });
     if (moved && gridStale_) RebuildGrid();
 }

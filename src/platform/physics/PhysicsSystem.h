@@ -38,6 +38,7 @@ public:
         bool derived = false;  // shape made at least once
         bool inGrid = false;   // usable as the grids last heard
         bool touched = false;  // listed in touched_ for the next sync
+        bool deferred = false;  // its body's integration makes its shape this step
         BodyKind bodyKind = BodyKind::None;
         BroadphaseGrid::Kind gridKind = BroadphaseGrid::kOut;  // as the grid was last told
         WorldShape shape;
@@ -169,6 +170,10 @@ private:
     // instead of being told of every move: cheaper once most things move each step.
     bool askTransforms_ = false;
     std::vector<int> scratch_;
+    // The step's own sync leaves the shapes of bodies about to be integrated to the
+    // integration, which makes them anyway; nothing reads them in between.
+    bool stepSync_ = false;
+    std::vector<uint32_t> deferred_;
     std::vector<WorldShape> settled_;
     std::vector<uint8_t> settledMade_;
     std::vector<uint32_t> freed_;  // serials of colliders freed while in pairs
