@@ -38,6 +38,8 @@ void BroadphaseGrid::Build() {
     moved_.clear();
     inMoved_.assign(n, 0);
     big_.assign(n, 0);
+    firstPlaced_.resize(n);
+    placedCount_.assign(n, 0);
     if (mark_.size() < n) mark_.resize(n, 0);
 
     // By kind, so that every bucket lists its triggers, then its fixed and moving solids.
@@ -52,13 +54,15 @@ void BroadphaseGrid::Build() {
                 big_[i] = 1;
                 continue;
             }
+            const size_t first = placed_.size();
+            firstPlaced_[i] = static_cast<uint32_t>(first);
             if (r.x0 == r.x1 && r.z0 == r.z1) {
                 const uint32_t b = Bucket(r.x0, r.z0);
                 placed_.push_back(static_cast<uint64_t>(b) << 32 | i);
                 ++start_[b + 1];
+                placedCount_[i] = 1;
                 continue;
             }
-            const size_t first = placed_.size();
             for (int x = r.x0; x <= r.x1; ++x)
                 for (int z = r.z0; z <= r.z1; ++z) {
                     const uint32_t b = Bucket(x, z);
@@ -69,6 +73,7 @@ void BroadphaseGrid::Build() {
                     placed_.push_back(item);
                     ++start_[b + 1];
                 }
+            placedCount_[i] = static_cast<uint32_t>(placed_.size() - first);
         }
         if (pass == kTrigger) triggerItems = placed_.size();
         if (pass == kSolid) fixedItems = placed_.size();
@@ -76,16 +81,18 @@ void BroadphaseGrid::Build() {
     for (uint32_t b = 0; b < buckets; ++b) start_[b + 1] += start_[b];
     items_.resize(start_[buckets]);
     cursor_.assign(start_.begin(), start_.end() - 1);
-    auto place = [&](uint64_t p) {
-        const uint32_t b = static_cast<uint32_t>(p >> 32);
-        const uint32_t i = static_cast<uint32_t>(p);
+    placedAt_.resize(placed_.size());
+    auto place = [&](size_t k) {
+        const uint32_t b = static_cast<uint32_t>(placed_[k] >> 32);
+        const uint32_t i = static_cast<uint32_t>(placed_[k]);
+        placedAt_[k] = cursor_[b];
         items_[cursor_[b]++] = {boxes_[i], static_cast<int>(i)};
     };
-    for (size_t k = 0; k < triggerItems; ++k) place(placed_[k]);
+    for (size_t k = 0; k < triggerItems; ++k) place(k);
     solids_ = cursor_;
-    for (size_t k = triggerItems; k < fixedItems; ++k) place(placed_[k]);
+    for (size_t k = triggerItems; k < fixedItems; ++k) place(k);
     moving_ = cursor_;
-    for (size_t k = fixedItems; k < placed_.size(); ++k) place(placed_[k]);
+    for (size_t k = fixedItems; k < placed_.size(); ++k) place(k);
 }
 
 void BroadphaseGrid::Move(int index, const Bounds& box, Kind kind) {
@@ -96,6 +103,8 @@ void BroadphaseGrid::Move(int index, const Bounds& box, Kind kind) {
         big_.resize(i + 1, 0);
         inMoved_.resize(i + 1, 0);
         mark_.resize(i + 1, 0);
+        firstPlaced_.resize(i + 1, 0);
+        placedCount_.resize(i + 1, 0);
     }
     const Box now = BoxOf(box);
     // Still in the same cells as a filed box of the same kind: its copies are updated where
@@ -103,12 +112,9 @@ void BroadphaseGrid::Move(int index, const Bounds& box, Kind kind) {
     if (!inMoved_[i] && !big_[i] && kind == kind_[i] && kind != kOut && !start_.empty()) {
         const CellRange was = RangeOf(boxes_[i]), r = RangeOf(now);
         if (r.x0 == was.x0 && r.z0 == was.z0 && r.x1 == was.x1 && r.z1 == was.z1) {
-            for (int x = r.x0; x <= r.x1; ++x)
-                for (int z = r.z0; z <= r.z1; ++z) {
-                    const uint32_t b = Bucket(x, z);
-                    for (uint32_t k = start_[b]; k < start_[b + 1]; ++k)
-                        if (items_[k].index == index) items_[k].box = now;
-                }
+            // The copies are where the Build put them.
+            const uint32_t first = firstPlaced_[i], end = first + placedCount_[i];
+            for (uint32_t k = first; k < end; ++k) items_[placedAt_[k]].box = now;
             boxes_[i] = now;
             return;
         }

@@ -91,7 +91,9 @@ private:
     std::vector<uint32_t> solids_;   // bucket -> first solid item
     std::vector<uint32_t> moving_;   // bucket -> first moving solid item
     std::vector<Item> items_;
-    std::vector<uint64_t> placed_;   // (bucket, index) of the Build, in the buckets' order
+    std::vector<uint64_t> placed_;   // (bucket, index) of the Build, each box's together
+    std::vector<uint32_t> placedAt_; // where in items_ each of placed_ went
+    std::vector<uint32_t> firstPlaced_, placedCount_;  // box -> its run in placed_
     std::vector<uint32_t> cursor_;
     std::vector<int> oversized_;     // boxes covering too many cells, checked by every query
     std::vector<int> moved_;         // boxes out of their cells since the Build, ditto
