@@ -603,10 +603,11 @@ void PhysicsSystem::FindPairs() {
     // Last step's pairs followed other rules: nothing of them is kept.
     const uint64_t before = needBody == pairsNeedBody_ ? pairsAt_ : 0;
     pairsNeedBody_ = needBody;
-    // Around a few changes, last step's pairs are kept and only the changed entries look
-    // again; when much has changed one walk over the whole grid is cheaper.
+    // Around changes, last step's pairs are kept and only the changed entries look again;
+    // when most have changed one walk over the whole grid is cheaper. (A flight of bills
+    // changes many entries, but each solid one asks only for the triggers near it.)
     auto byKey = [](const Found& x, const Found& y) { return x.key < y.key; };
-    if (renumbered_ || before == 0 || changed_.size() * 4 > entries_.size()) {
+    if (renumbered_ || before == 0 || changed_.size() > entries_.size() / 2) {
         FindAllPairs(before);
         std::sort(current_.begin(), current_.end(), byKey);
     } else {
