@@ -35,6 +35,9 @@ void Wobble::OnEnable() {
 void Wobble::Start() { Capture(); }
 
 void Wobble::Update() {
+    // Most wobbles only pop when they appear: between pops they have nothing to do. (Capture
+    // has always run by now, in OnEnable.)
+    if (popLeft_ <= 0.0f && swingDegrees == 0.0f && pulse == 0.0f) return;
     Capture();
     const float dt = Time::deltaTime;
     if (popLeft_ > 0.0f) {
