@@ -82,23 +82,29 @@ void Rope::Relax(int passes) {
     const size_t last = points_.size() - 1;
     // A pinned end is never moved by a pass, so pinning once holds for all of them.
     Pin();
+    Vector3* pts = points_.data();
     for (int k = 0; k < passes; ++k) {
+        // Each segment pulls its two points toward its rest length, in order; the far point
+        // carries on to the next segment in a register.
+        Vector3 p = pts[0];
         for (size_t i = 0; i < last; ++i) {
-            Vector3& p = points_[i];
-            Vector3& q = points_[i + 1];
+            Vector3 q = pts[i + 1];
             const Vector3 d = q - p;
             const float dist = d.magnitude();
-            if (dist < 1e-6f) continue;
-            const Vector3 fix = d * ((dist - rest) / dist);
             const bool lockP = i == 0 && pinFirst, lockQ = i + 1 == last && pinLast;
-            if (lockP && lockQ) continue;
-            if (lockP) q -= fix;
-            else if (lockQ) p += fix;
-            else {
-                p += fix * 0.5f;
-                q -= fix * 0.5f;
+            if (!(dist < 1e-6f) && !(lockP && lockQ)) {
+                const Vector3 fix = d * ((dist - rest) / dist);
+                if (lockP) q -= fix;
+                else if (lockQ) p += fix;
+                else {
+                    p += fix * 0.5f;
+                    q -= fix * 0.5f;
+                }
             }
+            pts[i] = p;
+            p = q;
         }
+        pts[last] = p;
     }
 }
 
