@@ -39,6 +39,10 @@ void Behaviour::GoLive() {
     OnEnable();
 }
 
+void Behaviour::SleepUntilEnabled() {
+    if (live_) World::current().Unregister(this);
+}
+
 void Behaviour::GoDead() {
     if (!live_) return;
     live_ = false;

@@ -62,6 +62,11 @@ public:
     bool hasStarted() const { return started_; }
     bool hasAwoken() const { return awoken_; }
 
+protected:
+    // Leaves the per-frame lists until the next time it is enabled, for a behaviour whose hooks
+    // have nothing to do until then. Enabling puts it at the end of the lists, as always.
+    void SleepUntilEnabled();
+
 private:
     friend class GameObject;
     friend class World;
