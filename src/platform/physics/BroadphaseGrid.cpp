@@ -36,6 +36,8 @@ void BroadphaseGrid::Build() {
     start_.assign(buckets + 1, 0);
     oversized_.clear();
     moved_.clear();
+    movedBoxes_.clear();
+    movedAt_.resize(n);
     inMoved_.assign(n, 0);
     big_.assign(n, 0);
     firstPlaced_.resize(n);
@@ -105,6 +107,7 @@ void BroadphaseGrid::Move(int index, const Bounds& box, Kind kind) {
         mark_.resize(i + 1, 0);
         firstPlaced_.resize(i + 1, 0);
         placedCount_.resize(i + 1, 0);
+        movedAt_.resize(i + 1, 0);
     }
     const Box now = BoxOf(box);
     // Still in the same cells as a filed box of the same kind: its copies are updated where
@@ -121,9 +124,13 @@ void BroadphaseGrid::Move(int index, const Bounds& box, Kind kind) {
     }
     boxes_[i] = now;
     kind_[i] = kind;
-    if (!inMoved_[i]) {
+    if (inMoved_[i]) {
+        movedBoxes_[movedAt_[i]] = now;
+    } else {
         inMoved_[i] = 1;
+        movedAt_[i] = static_cast<uint32_t>(moved_.size());
         moved_.push_back(index);
+        movedBoxes_.push_back(now);
     }
 }
 
@@ -163,7 +170,9 @@ void BroadphaseGrid::Query(const Bounds& bounds, std::vector<int>& out, Filter f
         }
     for (int i : oversized_)
         if (!inMoved_[static_cast<size_t>(i)]) Consider(i, query, filter, out);
-    for (int i : moved_) Consider(i, query, filter, out);
+    // Each moved box is in the list once and in no bucket walk above: no marks needed.
+    for (size_t k = 0; k < moved_.size(); ++k)
+        if (movedBoxes_[k].Touches(query) && Wanted(kind_[static_cast<size_t>(moved_[k])], filter)) out.push_back(moved_[k]);
 }
 
 }  // namespace engine
