@@ -28,8 +28,11 @@ void BroadphaseGrid::Put(size_t index, const Bounds& box, Kind kind) {
 void BroadphaseGrid::Build() {
     const size_t n = boxes_.size();
     inv_ = 1.0f / cellSize;
-    size_t members = 0;
-    for (size_t i = 0; i < n; ++i) members += kind_[i] != kOut ? 1 : 0;
+    size_t members = 0, moving = 0;
+    for (size_t i = 0; i < n; ++i) {
+        members += kind_[i] != kOut ? 1 : 0;
+        moving += kind_[i] == kMoving ? 1 : 0;
+    }
     uint32_t buckets = 64;
     while (buckets < 2 * members) buckets <<= 1;
     mask_ = buckets - 1;
@@ -48,7 +51,7 @@ void BroadphaseGrid::Build() {
     placed_.clear();
     size_t triggerItems = 0, fixedItems = 0;
     for (const uint8_t pass : {kTrigger, kSolid, kMoving}) {
-        for (size_t i = 0; i < n; ++i) {
+        for (size_t i = 0; i < (pass == kMoving && moving == 0 ? 0 : n); ++i) {
             if (kind_[i] != pass) continue;
             const CellRange r = RangeOf(boxes_[i]);
             if (r.count() > kMaxCellsPerBox) {
