@@ -28,14 +28,19 @@ void BroadphaseGrid::Put(size_t index, const Bounds& box, Kind kind) {
 void BroadphaseGrid::Build() {
     const size_t n = boxes_.size();
     inv_ = 1.0f / cellSize;
-    size_t members = 0;
-    for (size_t i = 0; i < n; ++i) members += kind_[i] != kOut ? 1 : 0;
+    size_t members = 0, moving = 0;
+    for (size_t i = 0; i < n; ++i) {
+        members += kind_[i] != kOut ? 1 : 0;
+        moving += kind_[i] == kMoving ? 1 : 0;
+    }
     uint32_t buckets = 64;
     while (buckets < 2 * members) buckets <<= 1;
     mask_ = buckets - 1;
     start_.assign(buckets + 1, 0);
     oversized_.clear();
     moved_.clear();
+    movedBoxes_.clear();
+    movedAt_.resize(n);
     inMoved_.assign(n, 0);
     big_.assign(n, 0);
     firstPlaced_.resize(n);
@@ -46,7 +51,7 @@ void BroadphaseGrid::Build() {
     placed_.clear();
     size_t triggerItems = 0, fixedItems = 0;
     for (const uint8_t pass : {kTrigger, kSolid, kMoving}) {
-        for (size_t i = 0; i < n; ++i) {
+        for (size_t i = 0; i < (pass == kMoving && moving == 0 ? 0 : n); ++i) {
             if (kind_[i] != pass) continue;
             const CellRange r = RangeOf(boxes_[i]);
             if (r.count() > kMaxCellsPerBox) {
@@ -105,6 +110,7 @@ void BroadphaseGrid::Move(int index, const Bounds& box, Kind kind) {
         mark_.resize(i + 1, 0);
         firstPlaced_.resize(i + 1, 0);
         placedCount_.resize(i + 1, 0);
+        movedAt_.resize(i + 1, 0);
     }
     const Box now = BoxOf(box);
     // Still in the same cells as a filed box of the same kind: its copies are updated where
@@ -121,9 +127,13 @@ void BroadphaseGrid::Move(int index, const Bounds& box, Kind kind) {
     }
     boxes_[i] = now;
     kind_[i] = kind;
-    if (!inMoved_[i]) {
+    if (inMoved_[i]) {
+        movedBoxes_[movedAt_[i]] = now;
+    } else {
         inMoved_[i] = 1;
+        movedAt_[i] = static_cast<uint32_t>(moved_.size());
         moved_.push_back(index);
+        movedBoxes_.push_back(now);
     }
 }
 
@@ -163,7 +173,9 @@ void BroadphaseGrid::Query(const Bounds& bounds, std::vector<int>& out, Filter f
         }
     for (int i : oversized_)
         if (!inMoved_[static_cast<size_t>(i)]) Consider(i, query, filter, out);
-    for (int i : moved_) Consider(i, query, filter, out);
+    // Each moved box is in the list once and in no bucket walk above: no marks needed.
+    for (size_t k = 0; k < moved_.size(); ++k)
+        if (movedBoxes_[k].Touches(query) && Wanted(kind_[static_cast<size_t>(moved_[k])], filter)) out.push_back(moved_[k]);
 }
 
 }  // namespace engine

@@ -97,6 +97,8 @@ private:
     std::vector<uint32_t> cursor_;
     std::vector<int> oversized_;     // boxes covering too many cells, checked by every query
     std::vector<int> moved_;         // boxes out of their cells since the Build, ditto
+    std::vector<Box> movedBoxes_;    // their boxes, in the same order, for a quick walk
+    std::vector<uint32_t> movedAt_;  // box -> its place in moved_, while it is there
     std::vector<uint8_t> inMoved_;
     std::vector<uint32_t> mark_;
     uint32_t stamp_ = 0;
