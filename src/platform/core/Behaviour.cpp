@@ -32,6 +32,7 @@ void Behaviour::HandleDeactivated() {
 void Behaviour::GoLive() {
     if (live_) return;
     live_ = true;
+    ++World::liveChanges;
     World& w = World::current();
     w.Register(this);
     if (!started_) w.QueueStart(this);
@@ -45,6 +46,7 @@ void Behaviour::SleepUntilEnabled() {
 void Behaviour::GoDead() {
     if (!live_) return;
     live_ = false;
+    ++World::liveChanges;
     World::current().Unregister(this);
     OnDisable();
 }
