@@ -32,8 +32,13 @@ Vector3 Transform::TransformPoint(const Vector3& local) const {
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
-    Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
-    return Div(Quaternion::Inverse(localRotation_) * (p - localPosition_), localScale_);
+    if ((cached_ & kInversePoint) && std::memcmp(&inverseAsked_, &world, sizeof(Vector3)) == 0) return inverseAnswer_;
+    const Vector3 asked = world;
+    const Vector3 p = parent_ ? parent_->InverseTransformPoint(asked) : asked;
+    inverseAnswer_ = Div(Quaternion::Inverse(localRotation_) * (p - localPosition_), localScale_);
+    inverseAsked_ = asked;
+    Cached(kInversePoint);
+    return inverseAnswer_;
 }
 
 void Transform::ChangedSlow() {
@@ -72,8 +77,16 @@ Quaternion Transform::rotation() const {
     return worldRotation_;
 }
 
+Quaternion Transform::inverseRotation() const {
+    if (!(cached_ & kInverseRotation)) {
+        inverseRotation_ = Quaternion::Inverse(rotation());
+        Cached(kInverseRotation);
+    }
+    return inverseRotation_;
+}
+
 void Transform::SetRotation(const Quaternion& world) {
-    Assign(localRotation_, parent_ ? Quaternion::Inverse(parent_->rotation()) * world : world);
+    Assign(localRotation_, parent_ ? parent_->inverseRotation() * world : world);
 }
 
 Vector3 Transform::lossyScale() const {

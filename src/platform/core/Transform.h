@@ -56,7 +56,7 @@ public:
     Vector3 TransformPoint(const Vector3& local) const;
     Vector3 InverseTransformPoint(const Vector3& world) const;
     Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
-    Vector3 InverseTransformDirection(const Vector3& world) const { return Quaternion::Inverse(rotation()) * world; }
+    Vector3 InverseTransformDirection(const Vector3& world) const { return inverseRotation() * world; }
 
     Transform* parent() const { return parent_; }
     // Re-parents; with worldPositionStays the world position, rotation and scale are kept.
@@ -81,7 +81,9 @@ public:
 private:
     friend class GameObject;
     friend class World;
-    enum : uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kMatrix = 8, kSeen = 16, kPoint = 32 };
+    enum : uint8_t {
+        kPosition = 1, kRotation = 2, kScale = 4, kMatrix = 8, kSeen = 16, kPoint = 32, kInversePoint = 64, kInverseRotation = 128
+    };
     // Drops the world values here and below. A subtree without anything cached is skipped:
     // every transform with a cache has its ancestors flagged with cachedBelow_.
     void Changed() {
@@ -97,6 +99,8 @@ private:
         Changed();
     }
     void Cached(uint8_t bit) const;
+    // Quaternion::Inverse(rotation()), which every SetRotation below this one needs.
+    Quaternion inverseRotation() const;
     // Gives this transform and every ancestor a new subtreeStamp.
     void StructureChanged();
     static inline uint64_t structureChanges_ = 0;
@@ -109,6 +113,10 @@ private:
     // again while nothing above it moves.
     mutable Vector3 pointAsked_;
     mutable Vector3 pointAnswer_;
+    // The same for InverseTransformPoint: scripts place things at the same spot frame after frame.
+    mutable Vector3 inverseAsked_;
+    mutable Vector3 inverseAnswer_;
+    mutable Quaternion inverseRotation_;
     mutable uint8_t cached_ = 0;
     mutable bool cachedBelow_ = false;
     Vector3 localPosition_{0, 0, 0};

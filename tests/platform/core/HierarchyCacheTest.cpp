@@ -32,6 +32,12 @@ Vector3 ChainPoint(const Transform& t, Vector3 p) {
     p = t.localPosition() + t.localRotation() * Vector3::Scale(t.localScale(), p);
     return t.parent() ? ChainPoint(*t.parent(), p) : p;
 }
+Vector3 ChainInversePoint(const Transform& t, Vector3 world) {
+    const Vector3 p = t.parent() ? ChainInversePoint(*t.parent(), world) : world;
+    const Vector3 v = Quaternion::Inverse(t.localRotation()) * (p - t.localPosition()), s = t.localScale();
+    auto safe = [](float n, float d) { return d == 0.0f ? 0.0f : n / d; };
+    return {safe(v.x, s.x), safe(v.y, s.y), safe(v.z, s.z)};
+}
 Quaternion ChainRotation(const Transform& t) {
     return t.parent() ? ChainRotation(*t.parent()) * t.localRotation() : t.localRotation();
 }
@@ -45,6 +51,7 @@ Matrix4x4 ChainMatrix(const Transform& t) {
 
 bool Exactly(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 bool SameBits(Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(Quaternion a, Quaternion b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 bool Exactly(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 bool Exactly(const Matrix4x4& a, const Matrix4x4& b) {
     for (int i = 0; i < 16; ++i)
@@ -75,9 +82,28 @@ protected:
         }
         switch (kind) {
             case 1: go->transform().SetLocalPosition({Any(-5, 5), Any(-5, 5), Any(-5, 5)}); break;
-            case 2: go->transform().SetLocalRotation(Quaternion::Euler(Any(0, 360), Any(0, 360), Any(0, 360))); break;
+            case 2: {
+                const Quaternion q = Quaternion::Euler(Any(0, 360), Any(0, 360), Any(0, 360));
+                if (Any(0, 1) < 0.5f) {
+                    go->transform().SetLocalRotation(q);
+                    break;
+                }
+                const Transform* up = go->transform().parent();
+                const Quaternion local = up ? Quaternion::Inverse(ChainRotation(*up)) * q : q;
+                go->transform().SetRotation(q);
+                EXPECT_TRUE(SameBits(go->transform().localRotation(), local));
+                break;
+            }
             case 3: go->transform().SetLocalScale({Any(0.5f, 2), Any(0.5f, 2), Any(0.5f, 2)}); break;
-            case 4: go->transform().SetPosition({Any(-5, 5), 0, Any(-5, 5)}); break;
+            case 4: {
+                // Now and then the spot it is at already, as scripts do every frame.
+                const Vector3 world = Any(0, 1) < 0.3f ? go->transform().position() : Vector3{Any(-5, 5), 0, Any(-5, 5)};
+                const Transform* up = go->transform().parent();
+                const Vector3 local = up ? ChainInversePoint(*up, world) : world;
+                go->transform().SetPosition(world);
+                EXPECT_TRUE(SameBits(go->transform().localPosition(), local));
+                break;
+            }
             case 5:
                 if (GameObject* parent = Pick(); parent != go) go->transform().SetParent(parent ? &parent->transform() : nullptr, Any(0, 1) < 0.5f);
                 break;
@@ -111,9 +137,14 @@ protected:
             EXPECT_TRUE(Exactly(t.rotation(), ChainRotation(t))) << "step " << step;
             EXPECT_TRUE(Exactly(t.lossyScale(), ChainScale(t))) << "step " << step;
             EXPECT_TRUE(Exactly(t.localToWorldMatrix(), ChainMatrix(t))) << "step " << step;
-            // The kept last answer, asked again and after another point, to the bit.
-            for (Vector3 local : {Vector3{0.5f, -1, 2}, Vector3{0.5f, -1, 2}, Vector3{-0.0f, 0, 0}, Vector3{0, 0, 0}})
-                EXPECT_TRUE(SameBits(t.TransformPoint(local), ChainPoint(t, local))) << "step " << step;
+            // The kept last answer, asked again, after another point and (ending on the point
+            // the next look starts with) after the next edit, to the bit.
+            for (Vector3 v : {Vector3{0.5f, -1, 2}, Vector3{0.5f, -1, 2}, Vector3{-0.0f, 0, 0}, Vector3{0, 0, 0}, Vector3{0.5f, -1, 2}}) {
+                EXPECT_TRUE(SameBits(t.TransformPoint(v), ChainPoint(t, v))) << "step " << step;
+                EXPECT_TRUE(SameBits(t.InverseTransformPoint(v), ChainInversePoint(t, v))) << "step " << step;
+            }
+            EXPECT_TRUE(SameBits(t.InverseTransformDirection({0, 0, 1}), Quaternion::Inverse(ChainRotation(t)) * Vector3{0, 0, 1}))
+                << "step " << step;
         }
     }
 
