@@ -15,7 +15,7 @@ using namespace engine;
 namespace {
 
 // A 60 x 60 forecourt with six building-sized blocks.
-void BuildLevel() {
+NavMeshSurface* BuildLevel() {
     auto* ground = GameObject::Create("Ground")->AddComponent<NavMeshSurface>();
     ground->size = {60, 0, 60};
     const Vector3 blocks[] = {{-15, 1, -15}, {0, 1, -15}, {15, 1, -15}, {-15, 1, 12}, {5, 1, 10}, {18, 1, 15}};
@@ -24,6 +24,7 @@ void BuildLevel() {
         o->transform().SetPosition(at);
         o->size = {6, 2, 4};
     }
+    return ground;
 }
 
 Vector3 RandomSpot() { return {Random::Range(-28.0f, 28.0f), 0.0f, Random::Range(-28.0f, 28.0f)}; }
@@ -55,14 +56,28 @@ void BM_CrowdStep20Agents(benchmark::State& state) {
 }
 BENCHMARK(BM_CrowdStep20Agents);
 
+// Every bake a ground a little wider than the last, so none is one kept from before.
 void BM_BakeLevel(benchmark::State& state) {
+    Debug::SetEcho(false);
+    World world;
+    NavMeshSurface* ground = BuildLevel();
+    for (auto _ : state) {
+        ground->size.x += 1e-3f;
+        NavMesh::Rebuild();
+    }
+    benchmark::DoNotOptimize(NavMesh::IsBuilt());
+}
+BENCHMARK(BM_BakeLevel)->Unit(benchmark::kMillisecond);
+
+// The same ground again, as at a level change: the bake kept from the first time.
+void BM_RebakeSameLevel(benchmark::State& state) {
     Debug::SetEcho(false);
     World world;
     BuildLevel();
     for (auto _ : state) NavMesh::Rebuild();
     benchmark::DoNotOptimize(NavMesh::IsBuilt());
 }
-BENCHMARK(BM_BakeLevel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RebakeSameLevel)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -39,7 +39,9 @@ namespace game {
 using engine::Vector2;
 using engine::Vector3;
 
-Autoplay::Autoplay() : world_(&engine::World::current()) { world_->AddSystem(this); }
+Autoplay::Autoplay() : world_(&engine::World::current()), steer_([this](const Vector3& at, float within) { Steer(at, within); }) {
+    world_->AddSystem(this);
+}
 
 Autoplay::~Autoplay() {
     engine::Joystick::SetScriptedInput(std::nullopt);
@@ -199,15 +201,15 @@ void Autoplay::PreUpdate() {
         Steer(pile->transform().position(), 0.2f);
         return;
     }
-    if (cables_.Step(goal_, [this](const Vector3& at, float within) { Steer(at, within); })) return;
+    if (cables_.Step(goal_, steer_)) return;
     if (!Player::singleton->GetCurrentPistol() && PayBuildSpot()) return;
     // A purchase is a short trip that takes chores off the bot: it goes before them, or the
     // chores it would hand to staff keep it from ever getting to the pad.
-    if (!Player::singleton->GetCurrentPistol() && shopping_.Step(goal_, [this](const Vector3& at, float within) { Steer(at, within); }, haulShare_))
+    if (!Player::singleton->GetCurrentPistol() && shopping_.Step(goal_, steer_, haulShare_))
         return;
     if (HaulBarrels(*gm)) return;
     if (EmptyBanks(false)) return;
-    if (!Player::singleton->GetCurrentPistol() && quests_.TakeDeals(goal_, [this](const Vector3& at, float within) { Steer(at, within); }))
+    if (!Player::singleton->GetCurrentPistol() && quests_.TakeDeals(goal_, steer_))
         return;
     if (ServeVehicles(*gm)) return;
     if (EmptyBanks(true)) return;

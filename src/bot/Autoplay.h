@@ -69,6 +69,8 @@ private:
     static constexpr int lowOil = 100;  // about three regular fill-ups or two diesel ones
 
     engine::World* world_;
+    // Handed to the helpers every frame: made once.
+    UpgradeShopping::SteerFn steer_;
     UpgradeShopping shopping_;
     CableLaying cables_;
     Unstick unstick_;

@@ -85,11 +85,12 @@ UISlotUpgrade* UpgradeShopping::Wanted(const UIPanelWindow& window, const ShopSi
     int bestPrice = 0;
     for (const engine::Ref<UISlotUpgrade>& ref : SlotsOf(window)) {
         UISlotUpgrade* slot = ref.get();
-        // The cheap tests first: asking a slot whether it can be bought formats its level.
-        if (!slot || !PaysOff(slot->type, s) || cache->IsUpgraded(slot->type) || !slot->CanUpgrade()) continue;
+        // The cheap tests first; the budget (mostly nothing while saving up) before asking the
+        // slot whether it can be bought. All of them only read.
+        if (!slot || !PaysOff(slot->type, s) || cache->IsUpgraded(slot->type)) continue;
         const bool staff = GlobalGameConfig::IsStaffKind(slot->type);
         const int price = slot->ShouldTriggerAd() ? 0 : slot->GetCost();
-        if (price > Budget(s, staff)) continue;
+        if (price > Budget(s, staff) || !slot->CanUpgrade()) continue;
         const bool bestStaff = best && GlobalGameConfig::IsStaffKind(best->type);
         if (!best || (staff && !bestStaff) || (staff == bestStaff && price < bestPrice)) {
             best = slot;

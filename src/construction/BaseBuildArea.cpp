@@ -76,9 +76,16 @@ void BaseBuildArea::Save() {
     LevelCache* cache = p.levelCache();
     if (!p.canSaveToCache || !shouldUpdateCache || !cache || uniqueId.empty()) return;
     SaveObject& record = cache->GetOrSet(uniqueId);
-    record.Flush();
-    record.Add("isBuilt", isBuilt ? "1" : "0");
-    record.Add("amountLeft", std::to_string(amountLeft));
+    const std::string left = std::to_string(amountLeft);
+    const char* built = isBuilt ? "1" : "0";
+    // Written every frame, mostly with what the record already holds.
+    const std::vector<SaveEntity>& v = record.values;
+    const bool same = v.size() == 2 && v[0].key == "isBuilt" && v[0].value == built && v[1].key == "amountLeft" && v[1].value == left;
+    if (!same) {
+        record.Flush();
+        record.Add("isBuilt", built);
+        record.Add("amountLeft", left);
+    }
     // A finished spot never changes again.
     if (isBuilt && amountLeft <= 0) shouldUpdateCache = false;
 }

@@ -10,14 +10,15 @@
 namespace game {
 
 void UIBuildPrice::Update() {
-    if (buildArea && textAmount) textAmount->text = Utils::AbbreviateNumber(static_cast<float>(buildArea->amountLeft));
+    if (buildArea && textAmount)
+        textAmount->text = priceText_.Of(static_cast<float>(buildArea->amountLeft), [](float v) { return Utils::AbbreviateNumber(v); });
 }
 
 void UIBuildPrice::LateUpdate() {
     if (!price) return;
     Player* player = Player::singleton.get();
     engine::Camera* camera = player && player->look && player->look->camera ? player->look->camera.get() : engine::Camera::main();
-    if (camera) price->transform().SetForward(camera->transform().forward());
+    if (camera) price->transform().SetRotation(facing_.LookRotation(camera->transform().forward()));
 }
 
 FORECOURT_TYPE(UIBuildPrice, engine::Behaviour) {

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/KeptFloatText.h"
+#include "core/TurnCache.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/TextMesh.h"
@@ -16,6 +18,10 @@ public:
 
     void Update() override;
     void LateUpdate() override;
+
+private:
+    KeptFloatText priceText_;
+    TurnCache facing_;
 };
 
 }  // namespace game

@@ -51,8 +51,8 @@ GameObject* ObjectPool::Take(FreeList& list, Listed& listed, const engine::Ref<G
     return b;
 }
 
-void ObjectPool::Return(FreeList& list, Listed& listed, engine::Component& bill) {
-    if (auto* p = dynamic_cast<IPoolable*>(&bill)) p->PrepareForPool();
+void ObjectPool::Return(FreeList& list, Listed& listed, engine::Component& bill, IPoolable* poolable) {
+    if (poolable) poolable->PrepareForPool();
     GameObject* go = &bill.gameObject();
     go->SetActive(false);
     const engine::ObjectRegistry::Handle h = go->handle();
@@ -61,11 +61,13 @@ void ObjectPool::Return(FreeList& list, Listed& listed, engine::Component& bill)
 }
 
 GameObject* ObjectPool::GetMoney() { return Take(money, moneyListed_, moneyTemplate, moneyParent); }
-void ObjectPool::AddMoney(engine::Component& bill) { Return(money, moneyListed_, bill); }
+void ObjectPool::AddMoney(engine::Component& bill) { Return(money, moneyListed_, bill, dynamic_cast<IPoolable*>(&bill)); }
 GameObject* ObjectPool::GetMoneyPlaceholder() {
     return Take(moneyPlaceholders, placeholdersListed_, moneyPlaceholderTemplate, moneyPlaceholderParent);
 }
-void ObjectPool::AddMoneyPlaceholder(engine::Component& bill) { Return(moneyPlaceholders, placeholdersListed_, bill); }
+void ObjectPool::AddMoneyPlaceholder(engine::Component& bill) {
+    Return(moneyPlaceholders, placeholdersListed_, bill, dynamic_cast<IPoolable*>(&bill));
+}
 
 FORECOURT_TYPE(ObjectPool, engine::Behaviour) {
     t.Field("moneyTemplate", &ObjectPool::moneyTemplate);

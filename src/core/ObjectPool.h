@@ -1,9 +1,11 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "core/IPoolable.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 
@@ -61,6 +63,13 @@ public:
     void AddMoney(engine::Component& bill);
     engine::GameObject* GetMoneyPlaceholder();
     void AddMoneyPlaceholder(engine::Component& bill);
+    // The same for callers whose type says they can be prepared for the pool: no type lookup.
+    template <class T>
+        requires(std::is_base_of_v<engine::Component, T> && std::is_base_of_v<IPoolable, T>)
+    void AddMoney(T& bill) { Return(money, moneyListed_, bill, &bill); }
+    template <class T>
+        requires(std::is_base_of_v<engine::Component, T> && std::is_base_of_v<IPoolable, T>)
+    void AddMoneyPlaceholder(T& bill) { Return(moneyPlaceholders, placeholdersListed_, bill, &bill); }
 
 private:
     using FreeList = KeptQueue<engine::Ref<engine::GameObject>>;
@@ -70,7 +79,7 @@ private:
     engine::GameObject* Create(const engine::Ref<engine::GameObject>& tmpl, const engine::Ref<engine::Transform>& parent);
     engine::GameObject* Take(FreeList& list, Listed& listed, const engine::Ref<engine::GameObject>& tmpl,
                              const engine::Ref<engine::Transform>& parent);
-    void Return(FreeList& list, Listed& listed, engine::Component& bill);
+    void Return(FreeList& list, Listed& listed, engine::Component& bill, IPoolable* poolable);
     static void Push(FreeList& list, Listed& listed, engine::GameObject* go);
 
     Listed moneyListed_;

@@ -22,6 +22,12 @@ public:
         return q_;
     }
 
+    // What Transform::SetForward(forward) sets: labels turned to the camera ask it each frame.
+    const engine::Quaternion& LookRotation(const engine::Vector3& forward) {
+        if (Stale(Key{3, 0, Bits(forward.x), Bits(forward.y), Bits(forward.z)})) q_ = engine::Quaternion::LookRotation(forward);
+        return q_;
+    }
+
     // t.Rotate(degrees, Space::Self).
     void TurnSelf(engine::Transform& t, const engine::Vector3& degrees) { t.SetLocalRotation(t.localRotation() * Euler(degrees)); }
 

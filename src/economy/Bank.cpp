@@ -51,7 +51,7 @@ void Bank::Start() {
 void Bank::Update() {
     Save();
     if (isGraphicsLookingAtPlayer && graphics)
-        if (engine::Camera* cam = engine::Camera::main()) graphics->transform().SetForward(cam->transform().forward());
+        if (engine::Camera* cam = engine::Camera::main()) graphics->transform().SetRotation(facing_.LookRotation(cam->transform().forward()));
     if (textAmount) textAmount->text = LabelText();
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/KeptFloatText.h"
+#include "core/TurnCache.h"
 #include "persistence/ICacheEntity.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
@@ -62,6 +63,7 @@ public:
     engine::GameObject* GetSceneObject() override { return &gameObject(); }
 
 private:
+    TurnCache facing_;  // the stack turned to the camera
     KeptFloatText savedAmount_;
     void SpawnMoneyInBackground();
     std::string uniqueId;

@@ -173,7 +173,7 @@ void Pump::LateUpdate() {
         GameManager* gm = GameManager::singleton.get();
         emptyIndicator->SetActive(gm && !gm->containers.empty() && empty);
         if (engine::Camera* cam = engine::Camera::main())
-            emptyIndicator->transform().SetForward(cam->transform().forward());
+            emptyIndicator->transform().SetRotation(facing_.LookRotation(cam->transform().forward()));
     }
     const std::string& text = dollarsText_.Of(dollars, [](float v) { return engine::FormatFloat("$%.2f", v); });
     for (const auto& label : amounts) {

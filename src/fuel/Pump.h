@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "core/KeptFloatText.h"
+#include "core/TurnCache.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
@@ -73,6 +74,7 @@ public:
 
 private:
     KeptFloatText dollarsText_;
+    TurnCache facing_;  // the empty sign turned to the camera
     void GiveGas();
     void OnVehicleFilled();
     void PulseWhilePlayerFills(BaseVehicle& vehicle);

@@ -132,8 +132,14 @@ void Container::Update() {
     if (platformSmall) platformSmall->SetActive(backpack < 5);
     if (platformLarge) platformLarge->SetActive(backpack > 4);
     if (textAmount) {
-        int percent = static_cast<int>(amount / Capacity() * 100.0f);
-        textAmount->text = IsFull() ? "已满" : std::to_string(percent) + "%";
+        const int percent = static_cast<int>(amount / Capacity() * 100.0f);
+        const bool full = IsFull();
+        if (amountText_.empty() || full != shownFull_ || (!full && percent != shownPercent_)) {
+            amountText_ = full ? "已满" : std::to_string(percent) + "%";
+            shownFull_ = full;
+            shownPercent_ = percent;
+        }
+        textAmount->text = amountText_;
     }
     if (imageForeground) imageForeground->color = GetColor();
     if (arrow) {
@@ -151,12 +157,18 @@ void Container::LateUpdate() {
     if (barrelAmountParent) barrelAmountParent->SetActive(waiting > 0);
     if (textBarrelAmount) {
         LevelCache* cache = Profile::instance().levelCache();
-        textBarrelAmount->text = std::to_string(waiting) + "/" + std::to_string(cache ? cache->maxPlayerBackpackSize : 4);
+        const int room = cache ? cache->maxPlayerBackpackSize : 4;
+        if (barrelText_.empty() || waiting != shownWaiting_ || room != shownRoom_) {
+            barrelText_ = std::to_string(waiting) + "/" + std::to_string(room);
+            shownWaiting_ = waiting;
+            shownRoom_ = room;
+        }
+        textBarrelAmount->text = barrelText_;
     }
     if (engine::Camera* cam = engine::Camera::main()) {
-        engine::Vector3 f = cam->transform().forward();
-        if (graphics) graphics->transform().SetForward(f);
-        if (barrelAmountParent) barrelAmountParent->transform().SetForward(f);
+        const engine::Quaternion& facing = facing_.LookRotation(cam->transform().forward());
+        if (graphics) graphics->transform().SetRotation(facing);
+        if (barrelAmountParent) barrelAmountParent->transform().SetRotation(facing);
     }
     for (auto& fx : activityFx)
         if (fx) fx->SetActive(amount > 0.0f);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/KeptFloatText.h"
+#include "core/TurnCache.h"
 #include "persistence/ICacheEntity.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
@@ -76,6 +77,11 @@ public:
 
 private:
     KeptFloatText savedAmount_;
+    // The labels' texts, made again only when the numbers in them change.
+    std::string amountText_, barrelText_;
+    int shownPercent_ = 0, shownWaiting_ = 0, shownRoom_ = 0;
+    bool shownFull_ = false;
+    TurnCache facing_;
     void Register();
     // Throws the top waiting barrel of the drop-off area in, unless the tank is full.
     void ThrowBarrel();

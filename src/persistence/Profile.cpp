@@ -18,7 +18,7 @@ std::string Profile::GetProfileKey() { return std::string(ProfileKeyPrefix) + st
 
 int Profile::LevelCount() { return std::max(0, engine::SceneManager::sceneCountInBuildSettings() - 1); }
 
-Profile& Profile::instance() {
+Profile& Profile::MakeInstance() {
     if (!current_) {
         if (PlayerPrefs::HasKey(GetProfileKey())) current_ = Load();
         if (!current_) {
@@ -38,11 +38,6 @@ void Profile::CreateProfile() {
 
 void Profile::EnsureLevelCaches() {
     while (static_cast<int>(levelCacheItems.size()) < LevelCount()) levelCacheItems.emplace_back();
-}
-
-LevelCache* Profile::levelCache() {
-    if (cacheId < 0 || cacheId >= static_cast<int>(levelCacheItems.size())) return nullptr;
-    return &levelCacheItems[static_cast<size_t>(cacheId)];
 }
 
 std::string Profile::GetJson() const {

@@ -30,7 +30,8 @@ public:
     static constexpr int ProfileVersionId = 40;
 
     // The in-memory profile: read from the store, or made new, on first access.
-    static Profile& instance();
+    // Asked many times a frame: the made profile is returned inline.
+    static Profile& instance() { return current_ ? *current_ : MakeInstance(); }
     static bool HasInstance() { return current_ != nullptr; }
 
     int level = 1;
@@ -49,7 +50,10 @@ public:
     bool hasActivatedQuests = false;
 
     // The current level's cache; null when cacheId is outside the list.
-    LevelCache* levelCache();
+    LevelCache* levelCache() {
+        if (cacheId < 0 || cacheId >= static_cast<int>(levelCacheItems.size())) return nullptr;
+        return &levelCacheItems[static_cast<size_t>(cacheId)];
+    }
 
     std::string GetJson() const;
     // Parses a stored text with the reading rules; null (and a reason) when it is not a profile.
@@ -91,6 +95,7 @@ private:
     void EnsureLevelCaches();
     void NotifyDollars() const;
 
+    static Profile& MakeInstance();
     static inline std::unique_ptr<Profile> current_;
     static inline bool lastSaveFailed_ = false;
     static inline bool keepStoredText_ = false;

@@ -16,6 +16,8 @@ class NavMeshAgent;
 namespace game {
 
 class AssistantAnimation;
+class OilAssistant;
+class PumpAssistant;
 class AssistantController;
 
 FORECOURT_ENUM(EAssistantState, Idle = 0, Run = 1)
@@ -51,6 +53,10 @@ public:
     void InitPeople(const PeopleInfo& info);
     // An extra assistant's time is up: it leaves the roster and the scene.
     void Leave();
+
+    // The same as a dynamic_cast to the kind, for the controllers and animation asking every frame.
+    virtual OilAssistant* AsOilAssistant() { return nullptr; }
+    virtual PumpAssistant* AsPumpAssistant() { return nullptr; }
 
 protected:
     // Last chance to let go of what it carries before the object goes.

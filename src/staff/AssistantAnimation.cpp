@@ -16,7 +16,7 @@ void AssistantAnimation::Update() {
     Assistant* owner = assistant.get();
     if (!a || !owner) return;
     a->SetBool("Run", owner->state == EAssistantState::Run);
-    if (auto* oil = dynamic_cast<OilAssistant*>(owner)) a->SetBool("Holding", oil->backpack && !oil->backpack->IsEmpty());
+    if (OilAssistant* oil = owner->AsOilAssistant()) a->SetBool("Holding", oil->backpack && !oil->backpack->IsEmpty());
 }
 
 FORECOURT_TYPE(AssistantAnimation, engine::Behaviour) {

@@ -12,6 +12,7 @@ class BarrelDropOffArea;
 // An assistant that carries barrels in its own backpack and sets them down at tanks.
 class OilAssistant : public Assistant, public IOilLocationEntity {
 public:
+    OilAssistant* AsOilAssistant() final { return this; }
     static constexpr float interactionInterval = 0.1f;  // s between drop-off passes
 
     engine::Ref<EntityBackpack> backpack;

@@ -17,7 +17,8 @@ float OilAssistantController::HiredSpeed() const {
 }
 
 void OilAssistantController::ChooseTarget() {
-    auto* a = dynamic_cast<OilAssistant*>(assistant.get());
+    Assistant* owner = assistant.get();
+    OilAssistant* a = owner ? owner->AsOilAssistant() : nullptr;
     GameManager* gm = GameManager::singleton.get();
     if (!a || !gm) return;
     if (OilAssistant::IsStationDryWhilePlayerFills()) {

@@ -10,6 +10,7 @@ class BaseVehicle;
 // An assistant that carries pump nozzles to vehicles, as the player does.
 class PumpAssistant : public Assistant, public IPumpLocationEntity {
 public:
+    PumpAssistant* AsPumpAssistant() final { return this; }
     engine::Ref<engine::Transform> pumpHandLocation;
     engine::Ref<Pistol> currentPistol;
 

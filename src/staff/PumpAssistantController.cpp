@@ -16,7 +16,10 @@
 
 namespace game {
 
-PumpAssistant* PumpAssistantController::Owner() const { return dynamic_cast<PumpAssistant*>(assistant.get()); }
+PumpAssistant* PumpAssistantController::Owner() const {
+    Assistant* a = assistant.get();
+    return a ? a->AsPumpAssistant() : nullptr;
+}
 
 float PumpAssistantController::HiredSpeed() const {
     LevelCache* c = Profile::instance().levelCache();

@@ -53,7 +53,7 @@ void VehicleFuelAmount::Update() {
 }
 
 void VehicleFuelAmount::LateUpdate() {
-    if (engine::Camera* cam = engine::Camera::main()) transform().SetForward(cam->transform().forward());
+    if (engine::Camera* cam = engine::Camera::main()) transform().SetRotation(facing_.LookRotation(cam->transform().forward()));
 }
 
 FORECOURT_TYPE(VehicleFuelAmount, engine::Behaviour) {

@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+#include "core/TurnCache.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Color.h"
@@ -37,6 +38,7 @@ public:
     static inline std::function<float()> affinitySum;
 
 private:
+    TurnCache facing_;  // turned to the camera
     static float AffinityBonus();
 };
 

@@ -36,6 +36,7 @@ void UIArrow::FitScreen() {
 
 void UIArrow::ListWidgets() {
     listedAt_ = engine::World::hierarchyChanges;
+    shownCounted_ = false;
     listedPieces_.clear();
     pieceStamps_.clear();
     widgets_.clear();
@@ -130,9 +131,15 @@ bool UIArrow::Unchanged() {
                             screenBounds.x, screenBounds.y, screenBounds.z, half.x, half.y};
     static_assert(sizeof inputs == sizeof seenInputs_);
     for (size_t i = 0; i < std::size(inputs); ++i) note(seenInputs_[i], inputs[i]);
+    // Whether a widget shows changes only with an object's active flag, a behaviour going live
+    // or dead, a destroy or the listing: while none of the counters moved, what was seen holds.
+    const uint64_t counts[] = {engine::World::hierarchyChanges, engine::World::listingChanges, engine::World::liveChanges};
+    const bool recount = !shownCounted_ || std::memcmp(counts, shownCounts_, sizeof counts) != 0;
+    std::memcpy(shownCounts_, counts, sizeof counts);
+    shownCounted_ = true;
     seenShown_.resize(widgets_.size());
     // Most widgets are pooled icons lying inactive: their objects are read, not their graphics.
-    for (size_t i = 0; i < widgets_.size(); ++i) {
+    for (size_t i = 0; recount && i < widgets_.size(); ++i) {
         uint8_t shown = 0;
         if (widgets_[i].object->activeInHierarchy()) {
             const engine::Graphic* g = widgets_[i].graphic.get();

@@ -94,6 +94,9 @@ private:
     std::vector<engine::Rect> screenRects_;  // by rects_ index, while working out
     std::vector<Layout> seenLayouts_;  // by rects_ index, for the needed ones
     std::vector<uint8_t> seenShown_;
+    // The world's change counters when seenShown_ was last read; cleared by a new listing.
+    uint64_t shownCounts_[3] = {};
+    bool shownCounted_ = false;
     float seenInputs_[11] = {};
     bool haveBounds_ = false;
     engine::Vector3 keptCentre_, keptBounds_;

@@ -1,5 +1,6 @@
 #include "ui/UIBaseSlotUpgrade.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,16 +43,15 @@ void SetText(engine::Text* t, const std::string& s) {
 LevelCache* UIBaseSlotUpgrade::Cache() { return Profile::instance().levelCache(); }
 
 bool UIBaseSlotUpgrade::IsSpecialStaff(EUpgradeType t) {
-    // Asked by every slot each frame; the kinds' names are read once.
-    static const std::vector<std::pair<int, bool>> special = [] {
-        std::vector<std::pair<int, bool>> out;
+    // Asked by every slot each frame; the kinds' names are read once into one bit per kind.
+    static const uint64_t special = [] {
+        uint64_t bits = 0;
         for (const auto& [name, value] : EnumTableOf(static_cast<EUpgradeType*>(nullptr)).entries)
-            out.emplace_back(value, name.find("Specal") != std::string::npos);
-        return out;
+            if (value >= 0 && value < 64 && name.find("Specal") != std::string::npos) bits |= uint64_t{1} << value;
+        return bits;
     }();
-    for (const auto& [value, isSpecial] : special)
-        if (value == static_cast<int>(t)) return isSpecial;
-    return false;
+    const int v = static_cast<int>(t);
+    return v >= 0 && v < 64 && ((special >> v) & 1) != 0;
 }
 
 void UIBaseSlotUpgrade::Start() { GetRandProperty(); }

@@ -35,6 +35,12 @@ void Wobble::OnEnable() {
 void Wobble::Start() { Capture(); }
 
 void Wobble::Update() {
+    // Most wobbles only pop when they appear, and a pop starts only in OnEnable: between pops
+    // they have nothing to do.
+    if (popLeft_ <= 0.0f && swingDegrees == 0.0f && pulse == 0.0f) {
+        SleepUntilEnabled();
+        return;
+    }
     Capture();
     const float dt = Time::deltaTime;
     if (popLeft_ > 0.0f) {

@@ -32,15 +32,21 @@ void Behaviour::HandleDeactivated() {
 void Behaviour::GoLive() {
     if (live_) return;
     live_ = true;
+    ++World::liveChanges;
     World& w = World::current();
     w.Register(this);
     if (!started_) w.QueueStart(this);
     OnEnable();
 }
 
+void Behaviour::SleepUntilEnabled() {
+    if (live_) World::current().Unregister(this);
+}
+
 void Behaviour::GoDead() {
     if (!live_) return;
     live_ = false;
+    ++World::liveChanges;
     World::current().Unregister(this);
     OnDisable();
 }

@@ -23,6 +23,7 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool value);
     bool isActiveAndEnabled() const { return live_; }
+    Behaviour* AsBehaviour() final { return this; }
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -60,6 +61,11 @@ public:
     uint8_t hookMask() const { return hookMask_; }
     bool hasStarted() const { return started_; }
     bool hasAwoken() const { return awoken_; }
+
+protected:
+    // Leaves the per-frame lists until the next time it is enabled, for a behaviour whose hooks
+    // have nothing to do until then. Enabling puts it at the end of the lists, as always.
+    void SleepUntilEnabled();
 
 private:
     friend class GameObject;

@@ -6,6 +6,7 @@
 
 namespace engine {
 
+class Behaviour;
 class GameObject;
 class Transform;
 
@@ -15,6 +16,8 @@ public:
     GameObject& gameObject() const { return *gameObject_; }
     Transform& transform() const;
     bool CompareTag(ETag tag) const;
+    // The same as dynamic_cast<Behaviour*>(this), for the walks that ask it of every component.
+    virtual Behaviour* AsBehaviour() { return nullptr; }
 
     template <class T> T* GetComponent() const;
     template <class T> T* GetComponentInParent() const;

@@ -60,7 +60,7 @@ void GameObject::RefreshActive() {
     ++World::listingChanges;
     // Hooks may add or remove components and children; walk by index and re-check.
     for (size_t i = 0; i < components_.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(components_[i].get());
+        Behaviour* b = components_[i]->AsBehaviour();
         if (!b || b->IsDestroyed()) continue;
         if (!activeInHierarchy_) b->HandleDeactivated();
         else if (activeInHierarchy_) b->HandleActivated();

@@ -20,8 +20,15 @@ Vector3 Div(const Vector3& a, const Vector3& b) {
 }  // namespace
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
-    Vector3 p = localPosition_ + localRotation_ * Vector3::Scale(localScale_, local);
-    return parent_ ? parent_->TransformPoint(p) : p;
+    if ((cached_ & kPoint) && std::memcmp(&pointAsked_, &local, sizeof(Vector3)) == 0) return pointAnswer_;
+    const Vector3 asked = local;
+    // Each level in turn, from here up to the root: the same steps a call per level makes.
+    Vector3 p = asked;
+    for (const Transform* t = this; t; t = t->parent_) p = t->localPosition_ + t->localRotation_ * Vector3::Scale(t->localScale_, p);
+    pointAsked_ = asked;
+    pointAnswer_ = p;
+    Cached(kPoint);
+    return p;
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {

@@ -84,7 +84,7 @@ public:
 private:
     friend class GameObject;
     friend class World;
-    enum : uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kMatrix = 8, kSeen = 16 };
+    enum : uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kMatrix = 8, kSeen = 16, kPoint = 32 };
     // Drops the world values here and below. A subtree without anything cached is skipped:
     // every transform with a cache has its ancestors flagged with cachedBelow_.
     void Changed() {
@@ -108,6 +108,10 @@ private:
     mutable Quaternion worldRotation_;
     mutable Vector3 worldScale_;
     mutable Matrix4x4 worldMatrix_;
+    // The last TransformPoint asked and its answer: a collider asks for its centre again and
+    // again while nothing above it moves.
+    mutable Vector3 pointAsked_;
+    mutable Vector3 pointAnswer_;
     mutable uint8_t cached_ = 0;
     mutable bool cachedBelow_ = false;
     Vector3 localPosition_{0, 0, 0};

@@ -202,7 +202,7 @@ void World::ForEachBehaviour(F&& f) {
     std::vector<std::pair<Behaviour*, ObjectRegistry::Handle>> all;
     for (GameObject* go : AllObjects(false))
         for (auto& c : go->components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) all.push_back({b, b->handle()});
+            if (auto* b = c->AsBehaviour(); b && b->awoken_) all.push_back({b, b->handle()});
     for (auto& [b, h] : all)
         if (ObjectRegistry::IsAlive(h)) f(*b);
 }
@@ -619,7 +619,7 @@ void World::RunDestroyHooks(GameObject* root, std::vector<GameObject*>& all) {
     Subtree(root, all);
     for (GameObject* g : all) {
         for (auto& c : g->components_) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            if (auto* b = c->AsBehaviour()) {
                 b->GoDead();
                 StopCoroutines(b, nullptr);
                 CancelTimers(b, nullptr);
@@ -628,7 +628,7 @@ void World::RunDestroyHooks(GameObject* root, std::vector<GameObject*>& all) {
     }
     for (GameObject* g : all)
         for (auto& c : g->components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) b->OnDestroy();
+            if (auto* b = c->AsBehaviour(); b && b->awoken_) b->OnDestroy();
 }
 
 void World::FinalizeDestroy(GameObject* root) {
@@ -640,7 +640,7 @@ void World::FinalizeDestroy(GameObject* root) {
 
 void World::FinalizeComponentDestroy(Component* c) {
     GameObject& go = c->gameObject();
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (Behaviour* b = c->AsBehaviour()) {
         b->GoDead();
         StopCoroutines(b, nullptr);
         CancelTimers(b, nullptr);
@@ -725,8 +725,10 @@ void World::AddTimer(Behaviour* owner, std::string name, std::function<void()> f
 }
 
 void World::CancelTimers(const Behaviour* owner, const std::string* name) {
+    // A burst of restarts leaves many cancelled records until the frame's timers run: skip
+    // them before comparing names.
     for (auto& t : timers_)
-        if (t->owner == owner && (!name || t->name == *name)) t->cancelled = true;
+        if (!t->cancelled && t->owner == owner && (!name || t->name == *name)) t->cancelled = true;
 }
 
 bool World::HasTimer(const Behaviour* owner, const std::string* name) const {

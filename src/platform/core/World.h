@@ -90,6 +90,8 @@ public:
     // Bumped when an object or component is destroyed or an object's activeInHierarchy flips:
     // with hierarchyChanges it tells whether a type query's last answer still holds.
     static inline uint64_t listingChanges = 1;
+    // Bumped when a behaviour goes live or dead (isActiveAndEnabled flips).
+    static inline uint64_t liveChanges = 1;
 
     // Scenes.
     Scene* activeScene() const { return activeScene_; }
@@ -256,7 +258,10 @@ T* World::FindService() const {
 
 template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {
-    return dynamic_cast<T*>(First(QueryId<T>(), &IsA<T>, includeInactive));
+    Component* c = First(QueryId<T>(), &IsA<T>, includeInactive);
+    // What First gives passed IsA<T>, as in FindObjectsOfType.
+    if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
+    else return dynamic_cast<T*>(c);
 }
 
 template <class T>

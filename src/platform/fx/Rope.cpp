@@ -42,13 +42,19 @@ void Rope::ResetToRest() {
     const Vector3 a = start ? start->position() : transform().position();
     // A free tail hangs straight down from the start.
     const Vector3 b = end ? end->position() : a + Vector3{0.0f, -std::max(0.0f, length), 0.0f};
-    // A dry pump hangs its nozzle back every step; once the rope is switched off nothing
-    // moves between those resets.
     const float inputs[] = {a.x, a.y, a.z, b.x, b.y, b.z, length, static_cast<float>(n), static_cast<float>(iterations),
                             static_cast<float>(restShape), start ? 1.0f : 0.0f, end ? 1.0f : 0.0f};
-    if (SameBits(restInputs_, inputs, std::size(inputs)) && SameBits(points_, rest_) && SameBits(previous_, rest_)) return;
+    // Steps from here start on the track, knowing nothing of the steps before.
+    trackAt_ = 0;
+    settled_ = echo_ = false;
+    // The rest shape depends on these alone, so the one worked out last is put back as it is.
+    if (SameBits(restInputs_, inputs, std::size(inputs))) {
+        if (!SameBits(points_, rest_)) points_ = rest_;
+        if (!SameBits(previous_, rest_)) previous_ = rest_;
+        return;
+    }
     restInputs_.assign(std::begin(inputs), std::end(inputs));
-    settled_ = false;
+    trackSteps_ = 0;
     const float chord = Vector3::Distance(a, b);
     // A parabola's arc is about chord + 8 sag^2 / (3 chord): pick the sag that uses the length.
     float sag = 0.0f;
@@ -74,26 +80,32 @@ void Rope::Relax(int passes) {
     const float rest = segmentLength();
     const bool pinFirst = static_cast<bool>(start), pinLast = static_cast<bool>(end);
     const size_t last = points_.size() - 1;
+    // A pinned end is never moved by a pass, so pinning once holds for all of them.
+    Pin();
+    Vector3* pts = points_.data();
     for (int k = 0; k < passes; ++k) {
-        Pin();
+        // Each segment pulls its two points toward its rest length, in order; the far point
+        // carries on to the next segment in a register.
+        Vector3 p = pts[0];
         for (size_t i = 0; i < last; ++i) {
-            Vector3& p = points_[i];
-            Vector3& q = points_[i + 1];
+            Vector3 q = pts[i + 1];
             const Vector3 d = q - p;
             const float dist = d.magnitude();
-            if (dist < 1e-6f) continue;
-            const Vector3 fix = d * ((dist - rest) / dist);
             const bool lockP = i == 0 && pinFirst, lockQ = i + 1 == last && pinLast;
-            if (lockP && lockQ) continue;
-            if (lockP) q -= fix;
-            else if (lockQ) p += fix;
-            else {
-                p += fix * 0.5f;
-                q -= fix * 0.5f;
+            if (!(dist < 1e-6f) && !(lockP && lockQ)) {
+                const Vector3 fix = d * ((dist - rest) / dist);
+                if (lockP) q -= fix;
+                else if (lockQ) p += fix;
+                else {
+                    p += fix * 0.5f;
+                    q -= fix * 0.5f;
+                }
             }
+            pts[i] = p;
+            p = q;
         }
+        pts[last] = p;
     }
-    Pin();
 }
 
 void Rope::FixedUpdate() {
@@ -104,19 +116,64 @@ void Rope::FixedUpdate() {
     const Vector3 b = end ? end->position() : Vector3::zero;
     const float inputs[] = {a.x, a.y, a.z, b.x, b.y, b.z, start ? 1.0f : 0.0f, end ? 1.0f : 0.0f,
                             length, static_cast<float>(iterations), damping, gravity.x, gravity.y, gravity.z, dt};
-    if (settled_ && skipSettledSteps && SameBits(settledInputs_, inputs, std::size(inputs))) return;
-    const bool still = SameBits(points_, previous_);
+    const size_t inputCount = std::size(inputs);
+    const bool sameInputs = SameBits(lastInputs_, inputs, inputCount);
+    if (!sameInputs) lastInputs_.assign(std::begin(inputs), std::end(inputs));
+    if (!skipSettledSteps) trackAt_ = -1;
+    if (settled_ && skipSettledSteps && sameInputs) {
+        points_.swap(previous_);
+        trackAt_ = -1;
+        ++stepsKnown_;
+        return;
+    }
+    if (trackAt_ >= 0 && trackSteps_ > 0 && !SameBits(trackInputs_, inputs, inputCount)) {
+        // From the rest shape with other ends, the old track is no use: keep this one instead.
+        if (trackAt_ == 0) trackSteps_ = 0;
+        else trackAt_ = -1;
+    }
+    const size_t n = points_.size();
+    if (trackAt_ >= 0 && trackAt_ < trackSteps_) {
+        // previous_ becomes the points this step starts from, as a worked-out step leaves it.
+        points_.swap(previous_);
+        const Vector3* kept = track_.data() + static_cast<size_t>(trackAt_) * n;
+        std::copy(kept, kept + n, points_.begin());
+        const uint8_t flags = trackFlags_[static_cast<size_t>(trackAt_)];
+        settled_ = flags & 1;
+        echo_ = flags & 2;
+        ++trackAt_;
+        ++stepsKnown_;
+        return;
+    }
+    const bool recording = trackAt_ >= 0 && trackAt_ < kTrackSteps;
+    if (!recording) trackAt_ = -1;
+    if (recording && trackSteps_ == 0) {
+        trackInputs_.assign(std::begin(inputs), std::end(inputs));
+        track_.clear();
+        track_.reserve(static_cast<size_t>(kTrackSteps) * n);
+        trackFlags_.clear();
+        trackFlags_.reserve(kTrackSteps);
+    }
+    // Two steps back, to tell a step that returns there.
+    older_ = previous_;
     const Vector3 pull = gravity * (dt * dt);
     const float keep = 1.0f - std::clamp(damping, 0.0f, 1.0f);
-    for (size_t i = 0; i < points_.size(); ++i) {
+    for (size_t i = 0; i < n; ++i) {
         const Vector3 velocity = (points_[i] - previous_[i]) * keep;
         previous_[i] = points_[i];
         points_[i] += velocity + pull;
     }
     Relax(iterations);
-    // previous_ holds the points this step started from.
-    settled_ = still && SameBits(points_, previous_);
-    if (settled_) settledInputs_.assign(std::begin(inputs), std::end(inputs));
+    // Back where it was two steps ago, and the step before came back too, with the same
+    // inputs both times: the next two steps repeat these two.
+    const bool echo = SameBits(points_, older_);
+    settled_ = echo && echo_ && sameInputs;
+    echo_ = echo;
+    if (recording) {
+        track_.insert(track_.end(), points_.begin(), points_.end());
+        trackFlags_.push_back(static_cast<uint8_t>((settled_ ? 1 : 0) | (echo_ ? 2 : 0)));
+        ++trackSteps_;
+        ++trackAt_;
+    }
 }
 
 FORECOURT_TYPE(Rope, Behaviour) {

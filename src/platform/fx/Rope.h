@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -32,13 +33,17 @@ public:
     const std::vector<Vector3>& points() const { return points_; }
     float segmentLength() const;
     float CurrentLength() const;  // along the points
-    // The last step moved nothing and the next would not either, while the ends stay put.
+    // The last two steps came back to where they started (still, or a two-step float cycle
+    // a rope left alone ends in), so while the ends stay put every later step does too.
     bool atRest() const { return settled_; }
+    // Steps not worked out because they were known: at rest, or retraced from the rest shape.
+    int64_t stepsKnown() const { return stepsKnown_; }
 
     void Awake() override;
     void FixedUpdate() override;
 
-    // Off makes every step do its work, to check a settled rope against one that keeps going.
+    // Off makes every step do its work, to check a resting or retracing rope against one that
+    // keeps going.
     static inline bool skipSettledSteps = true;
 
 private:
@@ -52,10 +57,21 @@ private:
     // gives the same points again, so that work is skipped.
     std::vector<float> restInputs_;
     std::vector<Vector3> rest_;
-    // A step that starts and ends with the points at rest on themselves repeats exactly while
-    // its inputs stay the same, so a rope hanging still costs no work.
+    // At rest, a step swaps the points with the ones before (the same, if still).
     bool settled_ = false;
-    std::vector<float> settledInputs_;
+    bool echo_ = false;  // the points equal those of two steps back, with the same inputs
+    std::vector<Vector3> older_;
+    std::vector<float> lastInputs_;
+    // A hose hung back starts from the same rest shape with the same ends each time, so its
+    // steps from there are kept and retraced: track_ holds the points after each step from
+    // rest_, taken with trackInputs_; trackAt_ is the step the rope is at (-1: off the track).
+    std::vector<Vector3> track_;
+    std::vector<uint8_t> trackFlags_;
+    std::vector<float> trackInputs_;
+    int trackAt_ = -1;
+    int trackSteps_ = 0;
+    static constexpr int kTrackSteps = 128;
+    int64_t stepsKnown_ = 0;
 };
 
 }  // namespace engine

@@ -55,9 +55,12 @@ Quaternion Quaternion::Euler(float xDegrees, float yDegrees, float zDegrees) {
     const float hx = xDegrees * Mathf::Deg2Rad * 0.5f;
     const float hy = yDegrees * Mathf::Deg2Rad * 0.5f;
     const float hz = zDegrees * Mathf::Deg2Rad * 0.5f;
-    const Quaternion qx{Mathf::Sin(hx), 0.0f, 0.0f, Mathf::Cos(hx)};
-    const Quaternion qy{0.0f, Mathf::Sin(hy), 0.0f, Mathf::Cos(hy)};
-    const Quaternion qz{0.0f, 0.0f, Mathf::Sin(hz), Mathf::Cos(hz)};
+    // Most turns are about one axis; sin and cos of a zero are that zero and exactly 1.
+    auto sin = [](float h) { return h == 0.0f ? h : Mathf::Sin(h); };
+    auto cos = [](float h) { return h == 0.0f ? 1.0f : Mathf::Cos(h); };
+    const Quaternion qx{sin(hx), 0.0f, 0.0f, cos(hx)};
+    const Quaternion qy{0.0f, sin(hy), 0.0f, cos(hy)};
+    const Quaternion qz{0.0f, 0.0f, sin(hz), cos(hz)};
     return qy * qx * qz;
 }
 

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace engine {
 
@@ -29,7 +31,7 @@ struct RecastParts {
     }
 };
 
-NavMeshPtr Fail(std::string* error, const char* why) {
+std::nullptr_t Fail(std::string* error, const char* why) {
     if (error) *error = why;
     return nullptr;
 }
@@ -56,7 +58,10 @@ std::vector<Vector2> NavMeshBuilder::ConvexHull(std::vector<Vector2> pts) {
     return hull;
 }
 
-NavMeshPtr NavMeshBuilder::Build(const NavMeshBuildInput& in, std::string* error) {
+namespace {
+
+// The Recast bake, packed as the data of one Detour tile (dtAlloc'd; the caller owns it).
+unsigned char* Bake(const NavMeshBuildInput& in, int& size, std::string* error) {
     const NavMeshBuildSettings& s = in.settings;
     const int nverts = static_cast<int>(in.vertices.size());
     const int ntris = static_cast<int>(in.triangles.size() / 3);
@@ -175,8 +180,13 @@ NavMeshPtr NavMeshBuilder::Build(const NavMeshBuildInput& in, std::string* error
     params.buildBvTree = true;
 
     unsigned char* data = nullptr;
-    int size = 0;
+    size = 0;
     if (!dtCreateNavMeshData(&params, &data, &size)) return Fail(error, "packing the navmesh failed");
+    return data;
+}
+
+// A mesh over baked tile data; it takes the data over, also when it fails.
+NavMeshPtr Load(unsigned char* data, int size, std::string* error) {
     NavMeshPtr mesh(dtAllocNavMesh());
     if (!mesh) {
         dtFree(data);
@@ -187,6 +197,69 @@ NavMeshPtr NavMeshBuilder::Build(const NavMeshBuildInput& in, std::string* error
         return Fail(error, "navmesh init failed");
     }
     return mesh;
+}
+
+// The tile data of recent bakes by their input's bytes. Levels share their ground, and
+// every level change bakes it again; Recast gives the same data for the same bytes.
+struct KeptBake {
+    std::string key;
+    std::vector<unsigned char> data;
+};
+constexpr size_t kKeptBakes = 8;
+
+std::vector<KeptBake>& KeptBakes() {
+    static std::vector<KeptBake> kept;
+    return kept;
+}
+
+template <typename T>
+void Append(std::string& key, const T* values, size_t count) {
+    const uint64_t n = count;
+    key.append(reinterpret_cast<const char*>(&n), sizeof n);
+    key.append(reinterpret_cast<const char*>(values), count * sizeof(T));
+}
+
+std::string KeyOf(const NavMeshBuildInput& in) {
+    static_assert(sizeof(NavMeshBuildSettings) == 5 * sizeof(float) && sizeof(Vector3) == 3 * sizeof(float) &&
+                  sizeof(Vector2) == 2 * sizeof(float));
+    std::string key;
+    Append(key, &in.settings, 1);
+    Append(key, in.vertices.data(), in.vertices.size());
+    Append(key, in.triangles.data(), in.triangles.size());
+    for (const NavMeshCutout& c : in.cutouts) {
+        Append(key, c.footprint.data(), c.footprint.size());
+        Append(key, &c.minY, 1);
+        Append(key, &c.maxY, 1);
+    }
+    return key;
+}
+
+NavMeshPtr LoadCopy(const std::vector<unsigned char>& kept, std::string* error) {
+    auto* data = static_cast<unsigned char*>(dtAlloc(kept.size(), DT_ALLOC_PERM));
+    if (!data) return Fail(error, "out of memory for the navmesh");
+    std::memcpy(data, kept.data(), kept.size());
+    return Load(data, static_cast<int>(kept.size()), error);
+}
+
+}  // namespace
+
+NavMeshPtr NavMeshBuilder::Build(const NavMeshBuildInput& in, std::string* error) {
+    int size = 0;
+    unsigned char* data = Bake(in, size, error);
+    return data ? Load(data, size, error) : nullptr;
+}
+
+NavMeshPtr NavMeshBuilder::BuildKept(const NavMeshBuildInput& in, std::string* error) {
+    std::string key = KeyOf(in);
+    std::vector<KeptBake>& kept = KeptBakes();
+    for (const KeptBake& k : kept)
+        if (k.key == key) return LoadCopy(k.data, error);
+    int size = 0;
+    unsigned char* data = Bake(in, size, error);
+    if (!data) return nullptr;
+    if (kept.size() == kKeptBakes) kept.erase(kept.begin());
+    kept.push_back({std::move(key), std::vector<unsigned char>(data, data + size)});
+    return Load(data, size, error);
 }
 
 }  // namespace engine

@@ -45,6 +45,9 @@ using NavMeshPtr = std::unique_ptr<dtNavMesh, NavMeshDeleter>;
 class NavMeshBuilder {
 public:
     static NavMeshPtr Build(const NavMeshBuildInput& input, std::string* error = nullptr);
+    // Build, but an input byte for byte equal to one of the last few baked gets a mesh made
+    // from that bake's data instead of running Recast again: the same mesh, far cheaper.
+    static NavMeshPtr BuildKept(const NavMeshBuildInput& input, std::string* error = nullptr);
     // Convex hull of ground-plane points (monotone chain); used for the footprints of cutouts.
     static std::vector<Vector2> ConvexHull(std::vector<Vector2> points);
 };

@@ -163,7 +163,7 @@ void NavMeshSystem::Rebuild() {
     for (NavMeshObstacle* o : obstacles_) in.cutouts.push_back(o->cutout());
 
     std::string error;
-    mesh_ = NavMeshBuilder::Build(in, &error);
+    mesh_ = NavMeshBuilder::BuildKept(in, &error);
     if (!mesh_) {
         Debug::LogWarning("NavMesh: " + error);
         return;

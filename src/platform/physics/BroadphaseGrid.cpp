@@ -38,12 +38,14 @@ void BroadphaseGrid::Build() {
     moved_.clear();
     inMoved_.assign(n, 0);
     big_.assign(n, 0);
+    firstPlaced_.resize(n);
+    placedCount_.assign(n, 0);
     if (mark_.size() < n) mark_.resize(n, 0);
 
-    // Triggers first, so that every bucket lists its triggers before its solids.
+    // By kind, so that every bucket lists its triggers, then its fixed and moving solids.
     placed_.clear();
-    size_t triggerItems = 0;
-    for (const uint8_t pass : {kTrigger, kSolid}) {
+    size_t triggerItems = 0, fixedItems = 0;
+    for (const uint8_t pass : {kTrigger, kSolid, kMoving}) {
         for (size_t i = 0; i < n; ++i) {
             if (kind_[i] != pass) continue;
             const CellRange r = RangeOf(boxes_[i]);
@@ -52,13 +54,15 @@ void BroadphaseGrid::Build() {
                 big_[i] = 1;
                 continue;
             }
+            const size_t first = placed_.size();
+            firstPlaced_[i] = static_cast<uint32_t>(first);
             if (r.x0 == r.x1 && r.z0 == r.z1) {
                 const uint32_t b = Bucket(r.x0, r.z0);
                 placed_.push_back(static_cast<uint64_t>(b) << 32 | i);
                 ++start_[b + 1];
+                placedCount_[i] = 1;
                 continue;
             }
-            const size_t first = placed_.size();
             for (int x = r.x0; x <= r.x1; ++x)
                 for (int z = r.z0; z <= r.z1; ++z) {
                     const uint32_t b = Bucket(x, z);
@@ -69,20 +73,26 @@ void BroadphaseGrid::Build() {
                     placed_.push_back(item);
                     ++start_[b + 1];
                 }
+            placedCount_[i] = static_cast<uint32_t>(placed_.size() - first);
         }
         if (pass == kTrigger) triggerItems = placed_.size();
+        if (pass == kSolid) fixedItems = placed_.size();
     }
     for (uint32_t b = 0; b < buckets; ++b) start_[b + 1] += start_[b];
     items_.resize(start_[buckets]);
     cursor_.assign(start_.begin(), start_.end() - 1);
-    auto place = [&](uint64_t p) {
-        const uint32_t b = static_cast<uint32_t>(p >> 32);
-        const uint32_t i = static_cast<uint32_t>(p);
+    placedAt_.resize(placed_.size());
+    auto place = [&](size_t k) {
+        const uint32_t b = static_cast<uint32_t>(placed_[k] >> 32);
+        const uint32_t i = static_cast<uint32_t>(placed_[k]);
+        placedAt_[k] = cursor_[b];
         items_[cursor_[b]++] = {boxes_[i], static_cast<int>(i)};
     };
-    for (size_t k = 0; k < triggerItems; ++k) place(placed_[k]);
+    for (size_t k = 0; k < triggerItems; ++k) place(k);
     solids_ = cursor_;
-    for (size_t k = triggerItems; k < placed_.size(); ++k) place(placed_[k]);
+    for (size_t k = triggerItems; k < fixedItems; ++k) place(k);
+    moving_ = cursor_;
+    for (size_t k = fixedItems; k < placed_.size(); ++k) place(k);
 }
 
 void BroadphaseGrid::Move(int index, const Bounds& box, Kind kind) {
@@ -93,6 +103,8 @@ void BroadphaseGrid::Move(int index, const Bounds& box, Kind kind) {
         big_.resize(i + 1, 0);
         inMoved_.resize(i + 1, 0);
         mark_.resize(i + 1, 0);
+        firstPlaced_.resize(i + 1, 0);
+        placedCount_.resize(i + 1, 0);
     }
     const Box now = BoxOf(box);
     // Still in the same cells as a filed box of the same kind: its copies are updated where
@@ -100,12 +112,9 @@ void BroadphaseGrid::Move(int index, const Bounds& box, Kind kind) {
     if (!inMoved_[i] && !big_[i] && kind == kind_[i] && kind != kOut && !start_.empty()) {
         const CellRange was = RangeOf(boxes_[i]), r = RangeOf(now);
         if (r.x0 == was.x0 && r.z0 == was.z0 && r.x1 == was.x1 && r.z1 == was.z1) {
-            for (int x = r.x0; x <= r.x1; ++x)
-                for (int z = r.z0; z <= r.z1; ++z) {
-                    const uint32_t b = Bucket(x, z);
-                    for (uint32_t k = start_[b]; k < start_[b + 1]; ++k)
-                        if (items_[k].index == index) items_[k].box = now;
-                }
+            // The copies are where the Build put them.
+            const uint32_t first = firstPlaced_[i], end = first + placedCount_[i];
+            for (uint32_t k = first; k < end; ++k) items_[placedAt_[k]].box = now;
             boxes_[i] = now;
             return;
         }
@@ -118,14 +127,13 @@ void BroadphaseGrid::Move(int index, const Bounds& box, Kind kind) {
     }
 }
 
-void BroadphaseGrid::Consider(int index, const Box& query, bool triggersOnly, std::vector<int>& out) {
+void BroadphaseGrid::Consider(int index, const Box& query, Filter filter, std::vector<int>& out) {
     if (mark_[index] == stamp_) return;
     mark_[index] = stamp_;
-    const uint8_t k = kind_[index];
-    if (k != kOut && (!triggersOnly || k == kTrigger) && boxes_[index].Touches(query)) out.push_back(index);
+    if (Wanted(kind_[index], filter) && boxes_[index].Touches(query)) out.push_back(index);
 }
 
-void BroadphaseGrid::Query(const Bounds& bounds, std::vector<int>& out, bool triggersOnly) {
+void BroadphaseGrid::Query(const Bounds& bounds, std::vector<int>& out, Filter filter) {
     out.clear();
     if (boxes_.empty() || start_.empty()) return;
     if (++stamp_ == 0) {
@@ -135,14 +143,15 @@ void BroadphaseGrid::Query(const Bounds& bounds, std::vector<int>& out, bool tri
     const Box query = BoxOf(bounds);
     const CellRange r = RangeOf(query);
     if (r.count() > kMaxCellsPerQuery) {
-        for (size_t i = 0; i < boxes_.size(); ++i) Consider(static_cast<int>(i), query, triggersOnly, out);
+        for (size_t i = 0; i < boxes_.size(); ++i) Consider(static_cast<int>(i), query, filter, out);
         return;
     }
     for (int x = r.x0; x <= r.x1; ++x)
         for (int z = r.z0; z <= r.z1; ++z) {
             const uint32_t b = Bucket(x, z);
-            const uint32_t end = triggersOnly ? solids_[b] : start_[b + 1];
-            for (uint32_t k = start_[b]; k < end; ++k) {
+            const uint32_t begin = filter == Filter::kFixedSolids ? solids_[b] : start_[b];
+            const uint32_t end = filter == Filter::kAll ? start_[b + 1] : filter == Filter::kTriggers ? solids_[b] : moving_[b];
+            for (uint32_t k = begin; k < end; ++k) {
                 // The bucket's own copy answers most misses without touching the box table.
                 const Item& item = items_[k];
                 if (!item.box.Touches(query)) continue;
@@ -153,8 +162,8 @@ void BroadphaseGrid::Query(const Bounds& bounds, std::vector<int>& out, bool tri
             }
         }
     for (int i : oversized_)
-        if (!inMoved_[static_cast<size_t>(i)]) Consider(i, query, triggersOnly, out);
-    for (int i : moved_) Consider(i, query, triggersOnly, out);
+        if (!inMoved_[static_cast<size_t>(i)]) Consider(i, query, filter, out);
+    for (int i : moved_) Consider(i, query, filter, out);
 }
 
 }  // namespace engine

@@ -15,11 +15,14 @@ namespace engine {
 // leave them for a short list every query also reads, so a step in which a few things move
 // costs those few, not a rebuild.
 //
-// Each bucket keeps copies of its boxes, triggers first, so that walking the pairs of a
-// bucket reads one short run of memory and never looks at two solid boxes together.
+// Each bucket keeps copies of its boxes, triggers first, then fixed solids, then moving ones,
+// so that walking the pairs of a bucket reads one short run of memory and never looks at two
+// solid boxes together, and a query for what can hold a body up skips the rest.
 class BroadphaseGrid {
 public:
-    enum Kind : uint8_t { kOut = 0, kSolid = 1, kTrigger = 2 };
+    // A moving solid (a dynamic body's) meets triggers like any solid but holds nothing up.
+    enum Kind : uint8_t { kOut = 0, kSolid = 1, kTrigger = 2, kMoving = 3 };
+    enum class Filter : uint8_t { kAll, kTriggers, kFixedSolids };
     float cellSize = 4.0f;
 
     // Box `index` is `box` at the next Build (index-aligned with the caller's table).
@@ -27,7 +30,7 @@ public:
     void Put(size_t index, const Bounds& box, Kind kind);
     void Build();
     // Indices of boxes overlapping `query` (faces touching count), each once, unordered.
-    void Query(const Bounds& query, std::vector<int>& out, bool triggersOnly = false);
+    void Query(const Bounds& query, std::vector<int>& out, Filter filter = Filter::kAll);
     // Box `index` (new, or one from the last Build) is now `box`, or gone when kOut.
     void Move(int index, const Bounds& box, Kind kind);
     // Boxes that left their cells since the Build (a box moving within its cells does not).
@@ -74,15 +77,23 @@ private:
     uint32_t HomeOf(const Box& a, const Box& b) const {
         return Bucket(Cell(std::max(a.lo[0], b.lo[0])), Cell(std::max(a.lo[2], b.lo[2])));
     }
-    void Consider(int index, const Box& query, bool triggersOnly, std::vector<int>& out);
+    static bool Wanted(uint8_t kind, Filter filter) {
+        if (kind == kOut) return false;
+        if (filter == Filter::kTriggers) return kind == kTrigger;
+        return filter == Filter::kAll || kind == kSolid;
+    }
+    void Consider(int index, const Box& query, Filter filter, std::vector<int>& out);
 
     std::vector<Box> boxes_;
     std::vector<uint8_t> kind_;
     std::vector<uint8_t> big_;       // in oversized_
     std::vector<uint32_t> start_;    // bucket -> first item; one extra at the end
     std::vector<uint32_t> solids_;   // bucket -> first solid item
+    std::vector<uint32_t> moving_;   // bucket -> first moving solid item
     std::vector<Item> items_;
-    std::vector<uint64_t> placed_;   // (bucket, index) of the Build, triggers first
+    std::vector<uint64_t> placed_;   // (bucket, index) of the Build, each box's together
+    std::vector<uint32_t> placedAt_; // where in items_ each of placed_ went
+    std::vector<uint32_t> firstPlaced_, placedCount_;  // box -> its run in placed_
     std::vector<uint32_t> cursor_;
     std::vector<int> oversized_;     // boxes covering too many cells, checked by every query
     std::vector<int> moved_;         // boxes out of their cells since the Build, ditto

@@ -114,7 +114,7 @@ Vector3 Physics::MoveCharacter(Collider& self, Vector3 delta, int layerMask) {
         for (int iter = 0; iter < 4; ++iter) {
             bool pushed = false;
             WorldShape moved = base.Translated(offset);
-            sys.Candidates(moved.Aabb(), found);
+            sys.Candidates(moved.Aabb(), found, BroadphaseGrid::Filter::kFixedSolids);
             for (int i : found) {
                 const PhysicsSystem::Entry& e = sys.entry(i);
                 if (e.trigger || e.collider == &self || !InMask(e.collider->gameObject().layer, layerMask)) continue;

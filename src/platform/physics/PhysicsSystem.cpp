@@ -225,12 +225,13 @@ void PhysicsSystem::Changed(size_t i) {
     e.changedAt = ++changeClock_;
 }
 
-void PhysicsSystem::RefreshEntry(size_t i) {
+void PhysicsSystem::RefreshEntry(size_t i, const WorldShape* made) {
     Entry& e = entries_[i];
+    e.deferred = false;
     // Only the place a support leaves matters: a sleeper keeps the support it has. A dynamic
     // body or a trigger supports nothing (a switch of kind is noted on its own).
     if (e.derived && !e.trigger && e.bodyKind != BodyKind::Dynamic) SupportChanged(e.aabb);
-    e.shape = e.collider->worldShape();
+    e.shape = made ? *made : e.collider->worldShape();
     e.aabb = e.shape.Aabb();
     e.center = e.collider->center;
     e.dimensions = e.collider->dimensions();
@@ -239,9 +240,10 @@ void PhysicsSystem::RefreshEntry(size_t i) {
 }
 
 namespace {
-BroadphaseGrid::Kind GridKind(const PhysicsSystem::Entry& e) {
-    if (!e.inGrid) return BroadphaseGrid::kOut;
-    return e.trigger ? BroadphaseGrid::kTrigger : BroadphaseGrid::kSolid;
+BroadphaseGrid::Kind GridKind(const PhysicsSystem::Entry& e, bool inGrid) {
+    if (!inGrid) return BroadphaseGrid::kOut;
+    if (e.trigger) return BroadphaseGrid::kTrigger;
+    return e.bodyKind == PhysicsSystem::BodyKind::Dynamic ? BroadphaseGrid::kMoving : BroadphaseGrid::kSolid;
 }
 }  // namespace
 
@@ -249,7 +251,11 @@ void PhysicsSystem::RebuildGrid() {
     const size_t n = entries_.size();
     grid_.Resize(n);
     // Every sync leaves each entry's inGrid telling whether it is usable.
-    for (size_t i = 0; i < n; ++i) grid_.Put(i, entries_[i].aabb, GridKind(entries_[i]));
+    for (size_t i = 0; i < n; ++i) {
+        Entry& e = entries_[i];
+        e.gridKind = GridKind(e, e.inGrid);
+        grid_.Put(i, e.aabb, e.gridKind);
+    }
     grid_.Build();
     gridStale_ = false;
 }
@@ -258,8 +264,9 @@ void PhysicsSystem::MoveInGrids(size_t i) {
     ++gridMoves_;
     Entry& e = entries_[i];
     e.inGrid = Usable(e);
+    e.gridKind = GridKind(e, e.inGrid);
     if (gridStale_) return;
-    grid_.Move(static_cast<int>(i), e.aabb, GridKind(e));
+    grid_.Move(static_cast<int>(i), e.aabb, e.gridKind);
     // A long list costs every query; past a share of the whole, one rebuild is cheaper.
     if (grid_.movedCount() > 16 + entries_.size() / 64) gridStale_ = true;
 }
@@ -288,10 +295,16 @@ void PhysicsSystem::SyncEntry(size_t i) {
     // Shapes are made again only for what moved or was resized since the last look.
     const Transform& tr = c.transform();
     if (!e.derived || tr.ChangedSinceSeen() || !Same(e.center, c.center) || !Same(e.dimensions, c.dimensions())) {
-        RefreshEntry(i);
-        changed = true;
+        if (stepSync_ && kind == BodyKind::Dynamic && body->integrates_) {
+            if (!e.deferred) deferred_.push_back(static_cast<uint32_t>(i));
+            e.deferred = true;
+        } else {
+            RefreshEntry(i);
+            changed = true;
+        }
     }
-    if (changed) MoveInGrids(i);
+    // A body switching between dynamic and not files its solids elsewhere in the grid.
+    if (changed || GridKind(e, Usable(e)) != e.gridKind) MoveInGrids(i);
 }
 
 void PhysicsSystem::Sync() {
@@ -350,8 +363,8 @@ void PhysicsSystem::SyncIfStale() {
     if (dirty_ || Physics::autoSyncTransforms || syncFrame_ != Time::frameCount || syncStep_ != steps_) Sync();
 }
 
-void PhysicsSystem::Candidates(const Bounds& box, std::vector<int>& out) {
-    grid_.Query(box, out);
+void PhysicsSystem::Candidates(const Bounds& box, std::vector<int>& out, BroadphaseGrid::Filter filter) {
+    grid_.Query(box, out, filter);
     std::erase_if(out, [this](int i) { return !Usable(entries_[static_cast<size_t>(i)]); });
     std::sort(out.begin(), out.end());
 }
@@ -362,7 +375,9 @@ void PhysicsSystem::PhysicsStep() {
     ++steps_;
     PurgeFreed();
     ApplyBodyMoves();
+    stepSync_ = true;
     Sync();
+    stepSync_ = false;
     IntegrateDynamics();
     FindPairs();
     reports_.clear();
@@ -395,6 +410,7 @@ void PhysicsSystem::ApplyBodyMoves() {
     dynamic_.clear();
     for (Rigidbody* rb : bodies_) {
         if (!rb) continue;
+        rb->integrates_ = false;
         if (rb->hasMove_ || rb->hasTurn_) {
             if (rb->hasMove_) rb->transform().SetPosition(rb->movePosition_);
             if (rb->hasTurn_) rb->transform().SetRotation(rb->moveRotation_);
@@ -406,6 +422,7 @@ void PhysicsSystem::ApplyBodyMoves() {
             rb->sleeping_ = false;
         } else {
             dynamic_.push_back(rb);
+            rb->integrates_ = !rb->sleeping_;
         }
     }
 }
@@ -445,18 +462,33 @@ void PhysicsSystem::IntegrateDynamics() {
             rb->sleeping_ = false;
         }
         rb->supportKnown_ = false;
-        Integrate(*rb, dt);
-        for (int ci : EntriesOf(*rb)) {
-            RefreshEntry(static_cast<size_t>(ci));
-            MoveInGrids(static_cast<size_t>(ci));
+        const bool settled = Integrate(*rb, dt);
+        const std::span<const int> list = EntriesOf(*rb);
+        // The contact pass made the shapes of the body as it now stands; a pass that pushed
+        // left them behind.
+        for (size_t k = 0; k < list.size(); ++k) {
+            const auto ci = static_cast<size_t>(list[k]);
+            RefreshEntry(ci, settled && settledMade_[k] ? &settled_[k] : nullptr);
+            MoveInGrids(ci);
         }
+        // Every collider on these transforms is the body's and up to date: the next sync need
+        // not make them again.
+        for (int ci : list) entries_[static_cast<size_t>(ci)].collider->transform().MarkSeen();
         moved = true;
     }
+    // Every deferred shape was made above; this only guards the promise.
+    for (uint32_t ci : deferred_)
+        if (entries_[ci].deferred) {
+            RefreshEntry(ci);
+            MoveInGrids(ci);
+            moved = true;
+        }
+    deferred_.clear();
     sleepers_ = std::any_of(dynamic_.begin(), dynamic_.end(), [](const Rigidbody* rb) { return rb->sleeping_; });
     if (moved && gridStale_) RebuildGrid();
 }
 
-void PhysicsSystem::Integrate(Rigidbody& rb, float dt) {
+bool PhysicsSystem::Integrate(Rigidbody& rb, float dt) {
     Transform& tr = rb.transform();
     Vector3 v = rb.velocity + rb.pendingAcceleration_ * dt;
     rb.pendingAcceleration_ = Vector3::zero;
@@ -480,12 +512,19 @@ void PhysicsSystem::Integrate(Rigidbody& rb, float dt) {
         if (n.y > 0.5f) supported = true;
         if (contacts < 8) contactNormals[contacts++] = n;
     };
+    const std::span<const int> list = EntriesOf(rb);
+    settled_.resize(std::max(settled_.size(), list.size()));
+    settledMade_.assign(list.size(), 0);
+    bool settled = false;
     for (int iter = 0; iter < kContactIterations; ++iter) {
         bool pushed = false;
-        for (int ci : EntriesOf(rb)) {
-            const Entry& self = entries_[static_cast<size_t>(ci)];
+        for (size_t k = 0; k < list.size(); ++k) {
+            const Entry& self = entries_[static_cast<size_t>(list[k])];
             if (self.trigger || !Usable(self)) continue;
             WorldShape shape = self.collider->worldShape();
+            // Kept before any push: as long as nothing pushes, it is the collider as it stands.
+            settled_[k] = shape;
+            settledMade_[k] = 1;
             if (Physics::groundPlane) {
                 const float low = shape.Aabb().min().y;
                 if (low < -kContactSlop) {
@@ -495,7 +534,7 @@ void PhysicsSystem::Integrate(Rigidbody& rb, float dt) {
                     pushed = true;
                 }
             }
-            Candidates(shape.Aabb(), scratch_);
+            Candidates(shape.Aabb(), scratch_, BroadphaseGrid::Filter::kFixedSolids);
             for (int j : scratch_) {
                 const Entry& o = entries_[static_cast<size_t>(j)];
                 if (o.trigger || o.bodyKind == BodyKind::Dynamic || o.body == &rb) continue;
@@ -509,7 +548,10 @@ void PhysicsSystem::Integrate(Rigidbody& rb, float dt) {
             }
             if (pushed) tr.SetPosition(pos);
         }
-        if (!pushed) break;
+        if (!pushed) {
+            settled = true;
+            break;
+        }
     }
     if (supported) {
         // No bounce, and friction stops any sliding on the support.
@@ -527,6 +569,7 @@ void PhysicsSystem::Integrate(Rigidbody& rb, float dt) {
         rb.sleeping_ = true;
         rb.restPosition_ = tr.position();
     }
+    return settled;
 }
 
 bool PhysicsSystem::IsSupported(Rigidbody& rb, float probe) {
@@ -542,7 +585,7 @@ bool PhysicsSystem::IsSupported(Rigidbody& rb, float probe) {
         else rb.supportProbe_.Encapsulate(reach);
         first = false;
         if (Physics::groundPlane && shape.Aabb().min().y <= 0.0f) return true;
-        Candidates(shape.Aabb(), scratch_);
+        Candidates(shape.Aabb(), scratch_, BroadphaseGrid::Filter::kFixedSolids);
         for (int j : scratch_) {
             const Entry& o = entries_[static_cast<size_t>(j)];
             if (o.trigger || o.bodyKind == BodyKind::Dynamic || o.body == &rb) continue;
@@ -560,10 +603,11 @@ void PhysicsSystem::FindPairs() {
     // Last step's pairs followed other rules: nothing of them is kept.
     const uint64_t before = needBody == pairsNeedBody_ ? pairsAt_ : 0;
     pairsNeedBody_ = needBody;
-    // Around a few changes, last step's pairs are kept and only the changed entries look
-    // again; when much has changed one walk over the whole grid is cheaper.
+    // Around changes, last step's pairs are kept and only the changed entries look again;
+    // when most have changed one walk over the whole grid is cheaper. (A flight of bills
+    // changes many entries, but each solid one asks only for the triggers near it.)
     auto byKey = [](const Found& x, const Found& y) { return x.key < y.key; };
-    if (renumbered_ || before == 0 || changed_.size() * 4 > entries_.size()) {
+    if (renumbered_ || before == 0 || changed_.size() > entries_.size() / 2) {
         FindAllPairs(before);
         std::sort(current_.begin(), current_.end(), byKey);
     } else {
@@ -636,7 +680,7 @@ std::ptrdiff_t PhysicsSystem::FindPairsAroundChanges(uint64_t before) {
         const size_t i = ci;
         const Entry& e = entries_[i];
         if (!e.inGrid) continue;
-        grid_.Query(e.aabb, scratch_, !e.trigger);
+        grid_.Query(e.aabb, scratch_, e.trigger ? BroadphaseGrid::Filter::kAll : BroadphaseGrid::Filter::kTriggers);
         for (int jj : scratch_) {
             const size_t j = static_cast<size_t>(jj);
             if (j == i) continue;

@@ -38,7 +38,9 @@ public:
         bool derived = false;  // shape made at least once
         bool inGrid = false;   // usable as the grids last heard
         bool touched = false;  // listed in touched_ for the next sync
+        bool deferred = false;  // its body's integration makes its shape this step
         BodyKind bodyKind = BodyKind::None;
+        BroadphaseGrid::Kind gridKind = BroadphaseGrid::kOut;  // as the grid was last told
         WorldShape shape;
         Bounds aabb;
         Vector3 center, dimensions;  // what the shape was made from
@@ -60,8 +62,10 @@ public:
     // Queries.
     void SyncIfStale();
     void Sync();
-    // Indices of usable entries whose box overlaps `box`, in registration order.
-    void Candidates(const Bounds& box, std::vector<int>& out);
+    // Indices of usable entries whose box overlaps `box`, in registration order; with
+    // kFixedSolids only solids that are not a dynamic body's (what can hold a body up).
+    void Candidates(const Bounds& box, std::vector<int>& out,
+                    BroadphaseGrid::Filter filter = BroadphaseGrid::Filter::kAll);
     const Entry& entry(int i) const { return entries_[static_cast<size_t>(i)]; }
     size_t entryCount() const { return entries_.size(); }
     bool Usable(const Entry& e) const;
@@ -108,7 +112,8 @@ private:
         if (sleepers_) supportChanges_.push_back(box);
     }
     bool SupportMayHaveChanged(const Rigidbody& rb) const;
-    void RefreshEntry(size_t i);
+    // `made`, when given, is the collider's world shape as of now, made by the caller.
+    void RefreshEntry(size_t i, const WorldShape* made = nullptr);
     // Entry i's shape, body or kind changed since the last pair search.
     void Changed(size_t i);
     // Tells the grids of entry i's new box or state, or rebuilds them when many changed.
@@ -116,7 +121,9 @@ private:
     void RebuildGrid();
     void ApplyBodyMoves();
     void IntegrateDynamics();
-    void Integrate(Rigidbody& rb, float dt);
+    // True when its last contact pass pushed nothing: settled_[k] then holds the world shape
+    // of the body's k-th collider where settledMade_[k] is set.
+    bool Integrate(Rigidbody& rb, float dt);
     // Records the boxes it read in rb's supportProbe_.
     bool IsSupported(Rigidbody& rb, float probe);
     void FindPairs();
@@ -163,6 +170,12 @@ private:
     // instead of being told of every move: cheaper once most things move each step.
     bool askTransforms_ = false;
     std::vector<int> scratch_;
+    // The step's own sync leaves the shapes of bodies about to be integrated to the
+    // integration, which makes them anyway; nothing reads them in between.
+    bool stepSync_ = false;
+    std::vector<uint32_t> deferred_;
+    std::vector<WorldShape> settled_;
+    std::vector<uint8_t> settledMade_;
     std::vector<uint32_t> freed_;  // serials of colliders freed while in pairs
     // Two entries unchanged since the last pair search overlap now as they did then, so a
     // search only looks again around the entries listed in changed_.

@@ -53,6 +53,7 @@ private:
     bool hasTurn_ = false;
     bool sleeping_ = false;
     bool kinematicSeen_ = false;  // isKinematic as the last sync saw it
+    bool integrates_ = false;     // dynamic and awake as this step began: it will be integrated
     // While asleep: the support check passed and what it read is unchanged since.
     bool supportKnown_ = false;
     bool supportGround_ = false;

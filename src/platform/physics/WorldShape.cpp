@@ -182,6 +182,33 @@ bool BoxBox(const WorldShape& s, const WorldShape& o, Vector3& push, float& dept
     return true;
 }
 
+// Whether p lies in the box with at least `margin` to spare along each of its axes.
+bool DeepInside(const WorldShape& box, Vector3 p, float margin) {
+    const Vector3 d = p - box.center;
+    for (int k = 0; k < 3; ++k)
+        if (!(std::fabs(Vector3::Dot(d, box.axis[k])) <= box.half[k] - margin)) return false;
+    return true;
+}
+
+// Most boxes a pair search tests overlap well, and proving an overlap takes all fifteen
+// axes. A point far enough inside both boxes proves it sooner: along any axis the two
+// projections then overlap by much more than rounding can move them, so the full test
+// would say the same. The margin (a thousandth of the pair's size) also covers axes a
+// hundred thousandth off unit length. One box's centre needs it only in the other box.
+bool SurelyTouch(const WorldShape& s, const WorldShape& o) {
+    if (!s.unitAxes || !o.unitAxes) return false;
+    if (!(s.half.x >= 0.0f && s.half.y >= 0.0f && s.half.z >= 0.0f && o.half.x >= 0.0f && o.half.y >= 0.0f && o.half.z >= 0.0f))
+        return false;
+    const Vector3 between = o.center - s.center;
+    const float size = std::fabs(between.x) + std::fabs(between.y) + std::fabs(between.z) + s.half.x + s.half.y + s.half.z +
+                       o.half.x + o.half.y + o.half.z;
+    const float margin = size * 1e-3f + 1e-30f;  // NaN or infinity here fails every test below
+    if (DeepInside(o, s.center, margin) || DeepInside(s, o.center, margin)) return true;
+    const Bounds a = s.Aabb(), b = o.Aabb();
+    const Vector3 mid = (Vector3::Max(a.min(), b.min()) + Vector3::Min(a.max(), b.max())) * 0.5f;
+    return DeepInside(s, mid, margin) && DeepInside(o, mid, margin);
+}
+
 // Separating-axis test without the push: unnormalised axes scale both sides alike.
 bool BoxesTouch(const WorldShape& s, const WorldShape& o) {
     const Vector3 between = o.center - s.center;
@@ -190,6 +217,13 @@ bool BoxesTouch(const WorldShape& s, const WorldShape& o) {
     if (s.aligned && o.aligned && std::isfinite(between.x) && std::isfinite(between.y) && std::isfinite(between.z))
         return !(std::fabs(between.x) > s.half.x + o.half.x) && !(std::fabs(between.y) > s.half.y + o.half.y) &&
                !(std::fabs(between.z) > s.half.z + o.half.z);
+    return SurelyTouch(s, o) || shape::BoxesTouchByAxes(s, o);
+}
+
+}  // namespace
+
+bool shape::BoxesTouchByAxes(const WorldShape& s, const WorldShape& o) {
+    const Vector3 between = o.center - s.center;
     auto separated = [&](Vector3 axis) {
         float rs = 0.0f, ro = 0.0f;
         for (int k = 0; k < 3; ++k) {
@@ -207,6 +241,8 @@ bool BoxesTouch(const WorldShape& s, const WorldShape& o) {
         }
     return true;
 }
+
+namespace {
 
 bool RaySphere(Vector3 center, float r, Vector3 origin, Vector3 dir, float& t) {
     const Vector3 oc = origin - center;
@@ -301,6 +337,8 @@ WorldShape WorldShape::Box(Vector3 center, Vector3 halfExtents, Quaternion rotat
     }
     // The rotation matrix's columns, cheaper than rotating three vectors.
     const float x = rotation.x, y = rotation.y, z = rotation.z, w = rotation.w;
+    // A quaternion off unit length gives axes off unit length and square by about as much.
+    s.unitAxes = std::fabs(x * x + y * y + z * z + w * w - 1.0f) <= 1e-5f;
     s.axis[0] = {1 - 2 * (y * y + z * z), 2 * (x * y + w * z), 2 * (x * z - w * y)};
     s.axis[1] = {2 * (x * y - w * z), 1 - 2 * (x * x + z * z), 2 * (y * z + w * x)};
     s.axis[2] = {2 * (x * z + w * y), 2 * (y * z - w * x), 1 - 2 * (x * x + y * y)};

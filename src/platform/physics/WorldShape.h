@@ -16,6 +16,7 @@ struct WorldShape {
     // What a pair test of two boxes reads comes first, within one cache line.
     Kind kind = Kind::Box;
     bool aligned = false;    // a box whose axes are exactly the world's
+    bool unitAxes = true;    // a box whose axes are unit length and square to within 1e-5
     Vector3 center;          // box centre, or the segment's midpoint
     Vector3 axis[3] = {Vector3::right, Vector3::up, Vector3::forward};  // box orientation, unit
     Vector3 half;            // box half extents along axis[]
@@ -36,6 +37,8 @@ namespace shape {
 // way found (approximate for capsules passing through boxes) and `depth` is its length.
 bool Penetration(const WorldShape& s, const WorldShape& o, Vector3& push, float& depth);
 bool Overlaps(const WorldShape& s, const WorldShape& o);
+// Two boxes by all fifteen separating axes, without the shortcuts Overlaps takes first.
+bool BoxesTouchByAxes(const WorldShape& s, const WorldShape& o);
 
 // Distance along the unit direction `dir` at which the ray from `origin` enters the shape;
 // false when it misses or starts inside.

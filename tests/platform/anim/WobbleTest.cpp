@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -61,6 +62,27 @@ TEST_F(WobbleTest, LimbsSwingOnlyWhileTheirRootWalksAndPopsSettleAtRest) {
     EXPECT_FLOAT_EQ(arm->localScale().y, 2.0f);
     EXPECT_FLOAT_EQ(arm->localScale().x, 1.0f);
     EXPECT_EQ(arm->localPosition(), (Vector3{0.4f, 1.2f, 0}));
+}
+
+// A wobble that only pops sleeps between pops; each showing must still bounce it the same way.
+TEST_F(WobbleTest, APopOnlyWobblePopsEveryTimeItIsShown) {
+    Wobble* pop = GameObject::Create("Coin")->AddComponent<Wobble>();
+    pop->popOnEnable = true;
+    Transform& coin = pop->transform();
+    std::vector<float> first;
+    for (int showing = 0; showing < 3; ++showing) {
+        coin.gameObject().SetActive(false);
+        coin.gameObject().SetActive(true);
+        std::vector<float> sizes;
+        for (int i = 0; i < 40; ++i) {
+            world.Step(1 / 60.0f);
+            sizes.push_back(coin.localScale().y);
+        }
+        EXPECT_LT(*std::min_element(sizes.begin(), sizes.end()), 0.9f) << "showing " << showing;
+        EXPECT_EQ(sizes.back(), 1.0f) << "showing " << showing;
+        if (showing == 0) first = sizes;
+        EXPECT_EQ(sizes, first) << "showing " << showing;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // mix of hierarchy edits, with what a plain walk of the hierarchy gives.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <random>
 #include <vector>
@@ -43,6 +44,7 @@ Matrix4x4 ChainMatrix(const Transform& t) {
 }
 
 bool Exactly(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool SameBits(Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 bool Exactly(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 bool Exactly(const Matrix4x4& a, const Matrix4x4& b) {
     for (int i = 0; i < 16; ++i)
@@ -109,6 +111,9 @@ protected:
             EXPECT_TRUE(Exactly(t.rotation(), ChainRotation(t))) << "step " << step;
             EXPECT_TRUE(Exactly(t.lossyScale(), ChainScale(t))) << "step " << step;
             EXPECT_TRUE(Exactly(t.localToWorldMatrix(), ChainMatrix(t))) << "step " << step;
+            // The kept last answer, asked again and after another point, to the bit.
+            for (Vector3 local : {Vector3{0.5f, -1, 2}, Vector3{0.5f, -1, 2}, Vector3{-0.0f, 0, 0}, Vector3{0, 0, 0}})
+                EXPECT_TRUE(SameBits(t.TransformPoint(local), ChainPoint(t, local))) << "step " << step;
         }
     }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <random>
 #include <string_view>
 
 #include "platform/core/Transform.h"
@@ -12,6 +13,10 @@
 using namespace engine;
 
 namespace {
+
+bool exactly(const std::vector<Vector3>& x, const std::vector<Vector3>& y) {
+    return x.size() == y.size() && std::memcmp(x.data(), y.data(), x.size() * sizeof(Vector3)) == 0;
+}
 
 class RopeTest : public ::testing::Test {
 protected:
@@ -33,6 +38,27 @@ protected:
     void ExpectWithinBounds(float slack) {
         for (const Vector3& p : rope->points()) ASSERT_LE(Vector3::Distance(p, a->position()), rope->length * (1 + slack));
         EXPECT_LE(rope->CurrentLength(), rope->length * (1 + slack));
+    }
+    // A twin of the rope; both are switched off to be stepped by hand, the twin doing every
+    // step's work.
+    Rope* SteppedByHandWithATwin() {
+        Rope* twin = GameObject::Create("Twin")->AddComponent<Rope>();
+        for (Rope* r : {rope, twin}) {
+            r->start = a;
+            r->end = b;
+            r->length = 4.0f;
+            r->segmentCount = 10;
+            r->ResetToRest();
+            r->SetEnabled(false);
+        }
+        return twin;
+    }
+    void StepBoth(Rope& twin) {
+        Rope::skipSettledSteps = true;
+        rope->FixedUpdate();
+        Rope::skipSettledSteps = false;
+        twin.FixedUpdate();
+        Rope::skipSettledSteps = true;
     }
     World world;
     Transform* a = nullptr;
@@ -94,9 +120,6 @@ TEST_F(RopeTest, RepeatedResetsMatchAFreshRopeAfterEachChange) {
         other->ResetToRest();
         return other->points();
     };
-    auto exactly = [](const std::vector<Vector3>& x, const std::vector<Vector3>& y) {
-        return x.size() == y.size() && std::memcmp(x.data(), y.data(), x.size() * sizeof(Vector3)) == 0;
-    };
     struct Case {
         const char* change;
         std::function<void()> apply;
@@ -124,18 +147,7 @@ TEST_F(RopeTest, RepeatedResetsMatchAFreshRopeAfterEachChange) {
 // A rope at rest skips its steps; through a table of changes it must stay bit for bit with a
 // twin that does every step's work.
 TEST_F(RopeTest, ARopeAtRestMatchesOneThatKeepsStepping) {
-    Rope* twin = GameObject::Create("Twin")->AddComponent<Rope>();
-    for (Rope* r : {rope, twin}) {
-        r->start = a;
-        r->end = b;
-        r->length = 4.0f;
-        r->segmentCount = 10;
-        r->ResetToRest();
-        r->SetEnabled(false);  // stepped by hand below
-    }
-    auto exactly = [](const std::vector<Vector3>& x, const std::vector<Vector3>& y) {
-        return x.size() == y.size() && std::memcmp(x.data(), y.data(), x.size() * sizeof(Vector3)) == 0;
-    };
+    Rope* twin = SteppedByHandWithATwin();
     struct Case {
         const char* change;
         std::function<void(Rope&)> apply;
@@ -158,16 +170,67 @@ TEST_F(RopeTest, ARopeAtRestMatchesOneThatKeepsStepping) {
         c.apply(*rope);
         if (std::string_view(c.change).find("moved") == std::string_view::npos) c.apply(*twin);
         for (int step = 0; step < 900; ++step) {
-            Rope::skipSettledSteps = true;
-            rope->FixedUpdate();
-            Rope::skipSettledSteps = false;
-            twin->FixedUpdate();
-            Rope::skipSettledSteps = true;
+            StepBoth(*twin);
             restingSteps += rope->atRest() ? 1 : 0;
             ASSERT_TRUE(exactly(rope->points(), twin->points())) << c.change << ", step " << step;
         }
     }
     EXPECT_GT(restingSteps, 0) << "the table never let the rope come to rest";
+}
+
+// A hose hung back retraces the steps it took the last time it hung from the same rest shape;
+// through random hangs, pulls and changes it must stay bit for bit with a twin that works out
+// every step.
+TEST_F(RopeTest, RetracedStepsFromRestMatchOnesWorkedOut) {
+    Rope* twin = SteppedByHandWithATwin();
+    Transform* hook = &GameObject::Create("Hook")->transform();
+    std::mt19937 rng(7);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    const Vector3 hung{2, 2, 0};
+    hook->SetPosition({0.5f, 2, 0.5f});
+    for (int round = 0; round < 120 && !HasFailure(); ++round) {
+        switch (pick(9)) {
+            case 0: b->SetPosition({static_cast<float>(pick(5)) * 0.5f, 1.5f, 0}); break;  // carried off
+            case 1: rope->length = twin->length = pick(2) ? 4.0f : 3.0f; break;
+            case 2: rope->damping = twin->damping = pick(2) ? 0.05f : 0.1f; break;
+            case 3: rope->end = twin->end = pick(3) ? b : (pick(2) ? hook : nullptr); break;
+            case 4: rope->iterations = twin->iterations = pick(2) ? 12 : 4; break;
+            case 5: rope->restShape = twin->restShape = pick(2) ? ERopeRestShape::Hanging : ERopeRestShape::Straight; break;
+            default:  // hung back, now and then on another hook
+                b->SetPosition(pick(4) ? hung : Vector3{2, 2.5f, 0});
+                rope->ResetToRest();
+                twin->ResetToRest();
+        }
+        const int steps = pick(3) ? pick(60) : 200;
+        for (int step = 0; step < steps; ++step) {
+            if (step == 20 && pick(6) == 0) b->SetPosition(b->position() + Vector3{0.25f, 0, 0});  // taken mid-swing
+            StepBoth(*twin);
+            ASSERT_TRUE(exactly(rope->points(), twin->points())) << "round " << round << ", step " << step;
+        }
+    }
+    EXPECT_EQ(twin->stepsKnown(), 0);
+    EXPECT_GT(rope->stepsKnown(), 500) << "the hangs were never retraced";
+}
+
+// Left alone long enough, a slack hose ends in a two-step float cycle rather than still.
+TEST_F(RopeTest, ASlackHoseComesToRestInATwoStepCycle) {
+    a->SetPosition({10.4500008f, 1.60000002f, -6});
+    b->SetPosition({10.5499992f, 1.10000002f, -6});
+    rope->length = 3.5f;
+    rope->segmentCount = 12;
+    rope->ResetToRest();
+    rope->SetEnabled(false);
+    std::vector<Vector3> before, twoBefore;
+    int stepsToRest = -1;
+    for (int step = 0; step < 3000 && stepsToRest < 0; ++step) {
+        twoBefore = before;
+        before = rope->points();
+        rope->FixedUpdate();
+        if (rope->atRest()) stepsToRest = step;
+    }
+    ASSERT_GT(stepsToRest, 0);
+    EXPECT_TRUE(exactly(rope->points(), twoBefore));
+    EXPECT_FALSE(exactly(rope->points(), before)) << "still, not a cycle";
 }
 
 TEST_F(RopeTest, FreeEndHangsStraightDown) {

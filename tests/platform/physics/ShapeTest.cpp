@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "PhysicsTestKit.h"
 #include "platform/physics/WorldShape.h"
 #include "platform/reflect/Instantiate.h"
@@ -43,6 +45,41 @@ TEST(ShapeTest, PairTestsAndPushes) {
             for (int k = 0; k < 3; ++k) EXPECT_NEAR(push[k], c.push[k], 1e-3f) << c.what << " axis " << k;
         }
     }
+}
+
+// The box test answers most overlaps from one point well inside both boxes. Through random
+// pairs, many of them touching face to face, turned by grid angles or by anything, and with
+// rotations a little off unit length, it must answer exactly as the fifteen axes do.
+TEST(ShapeTest, BoxOverlapShortcutsGiveTheFullTestsAnswer) {
+    std::mt19937 rng(5);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    auto real = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    auto turn = [&]() {
+        switch (pick(4)) {
+            case 0: return Quaternion::identity;
+            case 1: return Quaternion::Euler(0, pick(8) * 45.0f, 0);
+            case 2: {
+                Quaternion q = Quaternion::Euler(real(-180, 180), real(-180, 180), real(-180, 180));
+                const float off = 1.0f + real(-2e-5f, 2e-5f);  // drifted by repeated products
+                return Quaternion(q.x * off, q.y * off, q.z * off, q.w * off);
+            }
+            default: return Quaternion::Euler(real(-180, 180), real(-180, 180), real(-180, 180));
+        }
+    };
+    int touching = 0, apart = 0;
+    for (int k = 0; k < 200000; ++k) {
+        const bool grid = pick(2) == 0;  // half-unit sizes and places: faces meet exactly
+        auto size = [&] { return grid ? 0.25f * (1 + pick(8)) : real(0.01f, 4.0f); };
+        auto place = [&] { return grid ? 0.5f * (pick(13) - 6) : real(-3, 3); };
+        const WorldShape s = WorldShape::Box({place(), place(), place()}, {size(), size(), size()}, turn());
+        const WorldShape o = WorldShape::Box({place(), place(), place()}, {size(), size(), size()}, turn());
+        const bool full = shape::BoxesTouchByAxes(s, o);
+        ASSERT_EQ(shape::Overlaps(s, o), full) << "pair " << k;
+        ASSERT_EQ(shape::Overlaps(o, s), shape::BoxesTouchByAxes(o, s)) << "pair " << k << " (swapped)";
+        (full ? touching : apart)++;
+    }
+    EXPECT_GT(touching, 20000);
+    EXPECT_GT(apart, 20000);
 }
 
 TEST(ShapeTest, CopiesKeepEveryPhysicsField) {

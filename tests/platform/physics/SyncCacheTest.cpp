@@ -156,9 +156,17 @@ protected:
             ASSERT_EQ(e.bodyKind, kind) << where;
             ASSERT_EQ(e.trigger, c.isTrigger) << where;
             ASSERT_TRUE(SameBox(e.aabb, c.worldShape().Aabb())) << where;
-            std::vector<int> near;
+            std::vector<int> near, holding;
             sys.Candidates(e.aabb, near);
             ASSERT_TRUE(std::find(near.begin(), near.end(), static_cast<int>(i)) != near.end()) << where;
+            // The grid files solids by whether their body is dynamic: asking for the others
+            // gives what filtering every candidate gives.
+            sys.Candidates(e.aabb, holding, BroadphaseGrid::Filter::kFixedSolids);
+            std::erase_if(near, [&](int j) {
+                const PhysicsSystem::Entry& f = sys.entry(j);
+                return f.trigger || f.bodyKind == PhysicsSystem::BodyKind::Dynamic;
+            });
+            ASSERT_EQ(holding, near) << where;
             if (body) {
                 const auto list = sys.EntriesOf(*body);
                 ASSERT_TRUE(std::binary_search(list.begin(), list.end(), static_cast<int>(i))) << where;
