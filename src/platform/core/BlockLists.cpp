@@ -19,7 +19,21 @@ namespace memory {
 thread_local constinit BlockLists objects{"objects", 16, 4096};
 thread_local constinit BlockLists parts{"parts", 16, 4096};
 thread_local constinit BlockLists frames{"frames", 64, 4096};
+
+void GiveBackAll() {
+    objects.GiveBackAll();
+    parts.GiveBackAll();
+}
 }  // namespace memory
+
+void BlockLists::GiveBackAll() noexcept {
+    for (std::size_t c = 0; c < kMaxClasses; ++c)
+        while (Free* f = heads_[c]) {
+            FORECOURT_UNPOISON(f, (c + 1) * grain_);
+            heads_[c] = f->next;
+            ::operator delete(f);
+        }
+}
 
 void* BlockLists::Take(std::size_t size) {
     if (!Listed(size)) return ::operator new(size);

@@ -22,6 +22,8 @@ public:
 
     void* Take(std::size_t size);
     void Give(void* block, std::size_t size) noexcept;
+    // Every block on the lists back to the heap.
+    void GiveBackAll() noexcept;
 
     // Test-only switch: off, every block comes fresh from the heap and goes back to it, so a
     // run on reused memory can be compared with one without.
@@ -54,6 +56,9 @@ extern thread_local constinit BlockLists objects;
 extern thread_local constinit BlockLists parts;
 // Timed sequence frames.
 extern thread_local constinit BlockLists frames;
+// The objects' and parts' blocks back to the heap, when a level is unloaded: its objects
+// leave blocks of sizes the next level may never ask for, which the heap can put to use.
+void GiveBackAll();
 }  // namespace memory
 
 // An allocator for containers that live inside engine objects: their memory comes from

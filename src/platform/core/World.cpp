@@ -1,5 +1,7 @@
 #include "platform/core/World.h"
 
+#include "platform/core/BlockLists.h"
+
 #include <algorithm>
 #include <cassert>
 #include <unordered_set>
@@ -697,6 +699,7 @@ void World::UnloadAllScenes() {
     scenes_.clear();
     ++hierarchyChanges;
     activeScene_ = nullptr;
+    memory::GiveBackAll();
 }
 
 // ---- delayed calls ------------------------------------------------------------------------
