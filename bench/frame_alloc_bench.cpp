@@ -2,7 +2,11 @@
 // headless run, and after a warm-up (the level loaded, its first spots bought) every operator
 // new of each frame is counted, for the counted game seconds or until the level is won,
 // whichever comes first. Prints the frames counted, the share of them that allocated nothing,
-// and the median, mean, p90, p99 and largest count per frame.
+// and the median, mean, p90, p99 and largest count per frame. Blocks the engine hands out
+// again from its own lists (objects, the lists inside them, sequence frames) never reach
+// operator new and so are not counted; a list that has to grow takes its block from the heap,
+// and that is counted. The last lines say how many blocks each list took from the heap and
+// handed out again during the counted frames.
 //
 //   frame_alloc_bench [warm-up game seconds] [counted game seconds] [frames to trace | sites]
 // With frames to trace, the call stack of every allocation in the first that many counted
@@ -24,6 +28,7 @@
 #include "bot/Autoplay.h"
 #include "core/GameManager.h"
 #include "persistence/Profile.h"
+#include "platform/core/BlockLists.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -146,6 +151,8 @@ int main(int argc, char** argv) {
     std::string error;
     std::vector<long long> perFrame;
     double countedUntil = 0.0;
+    engine::BlockLists* lists[] = {&engine::memory::objects, &engine::memory::parts, &engine::memory::frames};
+    uint64_t heapAtStart[3] = {}, reusedAtStart[3] = {}, heapAtEnd[3] = {}, reusedAtEnd[3] = {};
     {
         engine::World world;
         engine::InputSystem input;
@@ -167,6 +174,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "frame_alloc_bench: the first level is over after %.0f game s; warm up for less\n", warmUp);
             return 1;
         }
+        for (int i = 0; i < 3; ++i) heapAtStart[i] = lists[i]->fromHeap(), reusedAtStart[i] = lists[i]->reused();
         while (engine::Time::unscaledTimeAsDouble < end && onFirstLevel()) {
             const long long before = allocations.load(std::memory_order_relaxed);
             tracing = traceFrames-- > 0;
@@ -179,6 +187,7 @@ int main(int argc, char** argv) {
             perFrame.push_back(allocations.load(std::memory_order_relaxed) - before);
         }
         countedUntil = engine::Time::unscaledTimeAsDouble;
+        for (int i = 0; i < 3; ++i) heapAtEnd[i] = lists[i]->fromHeap(), reusedAtEnd[i] = lists[i]->reused();
         world.Shutdown();
     }
     engine::PlayerPrefs::SetBackend(nullptr);
@@ -197,5 +206,8 @@ int main(int argc, char** argv) {
                 countedUntil, perFrame.size(), 100.0 * static_cast<double>(perFrame.size() - static_cast<size_t>(allocating)) / frames);
     std::printf("allocations per frame: median %lld, mean %.2f, p90 %lld, p99 %lld, max %lld\n", at(0.5), static_cast<double>(total) / frames,
                 at(0.9), at(0.99), sorted.back());
+    for (int i = 0; i < 3; ++i)
+        std::printf("engine list %s: %llu blocks from the heap, %llu handed out again\n", lists[i]->name(),
+                    static_cast<unsigned long long>(heapAtEnd[i] - heapAtStart[i]), static_cast<unsigned long long>(reusedAtEnd[i] - reusedAtStart[i]));
     return 0;
 }

@@ -14,7 +14,7 @@ float Flat(const Vector3& a, const Vector3& b) { return Vector3::Distance(Vector
 Vector3 Unstick::Adjust(const Vector3& at, const Vector3& target, const Vector3& open) {
     if (++frame_ % 30 == 0) {
         trail_.push_back(at);
-        if (trail_.size() > 12) trail_.pop_front();
+        if (trail_.size() > 12) trail_.erase(trail_.begin());
     }
     if (backFrames_ > 0) {
         --backFrames_;

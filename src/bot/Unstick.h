@@ -1,5 +1,5 @@
 #pragma once
-#include <deque>
+#include <vector>
 
 #include "platform/math/Vector3.h"
 
@@ -37,7 +37,9 @@ private:
     int detourFrames_ = 0;
     bool rebase_ = false;
     engine::Vector3 back_{0, 0, 0};
-    std::deque<engine::Vector3> trail_;  // a point every half second, newest last
+    // A point every half second, newest last. A short list shifted in place: a deque would
+    // take and free a block as it walks through memory.
+    std::vector<engine::Vector3> trail_;
     // Sidesteps.
     engine::Vector3 lastAt_{0, 0, 0};
     int stuckFrames_ = 0;

@@ -141,7 +141,7 @@ ShopSituation UpgradeShopping::Observe(float haulShare) {
     s.haulShare = haulShare;
     const float now = engine::Time::time;
     if (earnings_.empty() || now - earnings_.back().first >= 1.0f) earnings_.emplace_back(now, Profile::earnedThisRun);
-    while (earnings_.size() > 2 && now - earnings_[1].first >= 60.0f) earnings_.pop_front();
+    while (earnings_.size() > 2 && now - earnings_[1].first >= 60.0f) earnings_.erase(earnings_.begin());
     if (earnings_.size() >= 2 && now - earnings_.front().first > 1.0f)
         s.incomePerSecond = static_cast<float>(Profile::earnedThisRun - earnings_.front().second) / (now - earnings_.front().first);
 

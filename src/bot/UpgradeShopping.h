@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -91,7 +90,7 @@ private:
     int stepOffFrames_ = 0;
     int unpressableFrames_ = 0;
     // Earnings sampled once a game second, for the income over the last minute.
-    std::deque<std::pair<float, long long>> earnings_;
+    std::vector<std::pair<float, long long>> earnings_;  // shifted in place, as a deque would allocate
     int builtSpots_ = -1;
     int spentSinceBuild_ = 0;
     // A press that bought nothing (a video that failed, a window that closed): that slot

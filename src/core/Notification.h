@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/BlockLists.h"
 #include "platform/core/Object.h"
 
 namespace game {
@@ -12,7 +13,11 @@ namespace game {
 class Notification {
 public:
     void Subscribe(engine::Object* owner, std::function<void()> fn) {
-        entries_.push_back(std::make_shared<Entry>(Entry{engine::Ref<engine::Object>(owner), owner == nullptr, std::move(fn)}));
+        // From the engine's lists: vehicles subscribe as they come and go all through play.
+        // Dropping the gone ones first lets their memory serve the new entry.
+        Prune();
+        entries_.push_back(std::allocate_shared<Entry>(engine::PartAllocator<Entry>(),
+                                                       Entry{engine::Ref<engine::Object>(owner), owner == nullptr, std::move(fn)}));
     }
     bool HasSubscribers() {
         Prune();

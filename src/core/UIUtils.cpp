@@ -5,17 +5,24 @@
 namespace game {
 
 void UIUtils::BalanceTemplates(const engine::GameObject& tmpl, int amount, engine::Transform& parent) {
-    // Children already being destroyed do not count.
+    // Children already being destroyed do not count. Counted in place rather than listed, so
+    // a balanced list costs no allocation.
     auto live = [&parent] {
-        std::vector<engine::Transform*> kids;
+        int n = 0;
         for (engine::Transform* c : parent.children())
-            if (!c->IsDestroyed()) kids.push_back(c);
-        return kids;
+            if (!c->IsDestroyed()) ++n;
+        return n;
     };
-    for (int n = static_cast<int>(live().size()); n < amount; ++n) engine::Instantiate(tmpl, &parent, false);
-    std::vector<engine::Transform*> kids = live();
-    for (int i = static_cast<int>(kids.size()) - 1; i >= amount && i >= 0; --i)
-        engine::Object::Destroy(&kids[static_cast<size_t>(i)]->gameObject());
+    for (int n = live(); n < amount; ++n) engine::Instantiate(tmpl, &parent, false);
+    // The extra ones go from the last back; a destroy only marks, so the list holds still.
+    const auto& kids = parent.children();
+    int index = live();
+    for (size_t k = kids.size(); k-- > 0 && index > amount && index > 0;) {
+        engine::Transform* c = kids[k];
+        if (c->IsDestroyed()) continue;
+        --index;
+        engine::Object::Destroy(&c->gameObject());
+    }
 }
 
 }  // namespace game

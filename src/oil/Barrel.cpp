@@ -39,7 +39,7 @@ void Barrel::OnTriggerEnter(engine::Collider& other) {
     const float threshold = carrier->IsPlayer() && p.hasEquippedScooter ? 0.2f : 0.1f;
     if (BarrelPlaceholder* flight = BarrelPlaceholder::Spawn(transform().position(), transform().rotation(), slot->transform(), threshold)) {
         engine::Ref<BackpackSlot> target(slot);
-        flight->callback = [target] {
+        flight->callback = [target](BarrelPlaceholder&) {
             if (BackpackSlot* s = target.get()) s->Show();
         };
     }

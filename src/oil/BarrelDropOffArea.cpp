@@ -100,7 +100,7 @@ BarrelPlaceholder* BarrelDropOffArea::Receive(EntityBackpack& backpack, Backpack
     place->isOwnedByAssistant = byAssistant;
     if (flight) {
         engine::Ref<BarrelPlaceholder> target(place);
-        flight->callback = [target] {
+        flight->callback = [target](BarrelPlaceholder&) {
             if (BarrelPlaceholder* p = target.get()) SetWaiting(*p, true);
         };
     }

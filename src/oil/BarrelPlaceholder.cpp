@@ -54,10 +54,10 @@ void BarrelPlaceholder::FixedUpdate() {
     const float dt = engine::Time::fixedDeltaTime;
     transform().SetRotation(engine::Quaternion::RotateTowards(transform().rotation(), dest->rotation(), turnSpeed * dt));
     if (Vector3::Distance(transform().position(), dest->position()) <= destinationThreshold) {
-        std::function<void()> cb = std::move(callback);
+        std::function<void(BarrelPlaceholder&)> cb = std::move(callback);
         callback = nullptr;
         destination = nullptr;
-        if (cb) cb();
+        if (cb) cb(*this);
         engine::Object::Destroy(&gameObject());
         return;
     }

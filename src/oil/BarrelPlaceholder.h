@@ -16,7 +16,11 @@ public:
     float destinationThreshold = 1.0f;
     float angle = 60.0f;  // launch elevation, degrees
     engine::Ref<engine::Transform> destination;
-    std::function<void()> callback;
+    // Handed the barrel that arrived, so a callback keeps little of its own and fits inside
+    // the function object instead of on the heap.
+    std::function<void(BarrelPlaceholder& arrived)> callback;
+    // The drop-off place a thrown barrel left from.
+    engine::Ref<BarrelPlaceholder> origin;
     bool isFiredAt = false;
     bool isOwnedByAssistant = false;  // on a drop-off place: who dropped the barrel lying here
 

@@ -59,8 +59,9 @@ void Container::ThrowBarrel() {
     BarrelPlaceholder* flight = BarrelPlaceholder::Spawn(place->transform().position(), place->transform().rotation(), *barrelLocation, 0.3f);
     if (!flight) return;
     engine::Ref<Container> self(this);
-    engine::Ref<BarrelPlaceholder> from(place);
-    flight->callback = [self, from] {
+    flight->origin = place;
+    flight->callback = [self](BarrelPlaceholder& arrived) {
+        const engine::Ref<BarrelPlaceholder>& from = arrived.origin;
         Container* tank = self.get();
         Level* level = Level::singleton.get();
         if (!tank || !tank->barrelLocation || !level || !level->barrelContainer) return;

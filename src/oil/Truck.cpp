@@ -39,7 +39,7 @@ void Truck::ThrowBarrel() {
     BarrelPlaceholder* flight = BarrelPlaceholder::Spawn(from->position(), from->rotation(), place->transform(), 1.0f);
     if (!flight) return;
     engine::Ref<Barrel> target(place);
-    flight->callback = [target] {
+    flight->callback = [target](BarrelPlaceholder&) {
         Barrel* b = target.get();
         if (!b) return;
         b->isActive = true;

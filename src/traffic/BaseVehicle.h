@@ -4,6 +4,7 @@
 #include "core/Enums.h"
 #include "core/TurnCache.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/BlockLists.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Renderer.h"
@@ -24,7 +25,7 @@ public:
     engine::Ref<engine::Animator> animator;
     engine::Ref<VehicleFuelAmount> fuelAmount;
     engine::Ref<VehicleArea> area;
-    std::vector<engine::Ref<engine::GameObject>> effects;  // shown while driving
+    engine::PartVector<engine::Ref<engine::GameObject>> effects;  // shown while driving
     engine::Ref<engine::GameObject> arrow;
     engine::Ref<engine::Transform> pistolLocation;  // has a child exactly while a nozzle is in
     engine::Ref<engine::Transform> moneySpawnLocation;
@@ -36,7 +37,7 @@ public:
     float speedUpDuration = 2.0f;   // s from standstill to cruising speed
     float wheelTurningSpeed = 10.0f;  // degrees per frame
     int timeBeforeForcedDespawn = 60;  // s
-    std::vector<engine::Ref<engine::Transform>> wheels;
+    engine::PartVector<engine::Ref<engine::Transform>> wheels;
     engine::Ref<BaseVehiclePath> path;
     int checkpointIndex = 0;
     engine::Ref<Pump> currentPump;

@@ -33,17 +33,17 @@ bool BaseVehiclePath::RollVip(bool queued) {
     return queued || (level && level->GetVipVehicleSpawnChance() > static_cast<float>(r));
 }
 
-std::vector<BaseVehicle*> BaseVehiclePath::TemplatesOfType(EVehicleType type, bool vip, std::vector<std::string>& history) {
-    std::vector<BaseVehicle*> out;
+void BaseVehiclePath::TemplatesOfType(EVehicleType type, bool vip, std::vector<std::string>& history, std::vector<BaseVehicle*>& out) {
+    out.clear();
     Level* level = Level::singleton.get();
-    if (!level) return out;
+    if (!level) return;
     auto collect = [&](auto&& keep) {
         for (const auto& t : level->vehicles)
             if (t && t->type == type && t->isVip == vip && keep(*t)) out.push_back(t.get());
     };
     if (vip) {
         collect([](BaseVehicle&) { return true; });
-        return out;
+        return;
     }
     collect([&](BaseVehicle& t) { return std::find(history.begin(), history.end(), t.gameObject().name()) == history.end(); });
     if (out.empty()) {
@@ -51,24 +51,24 @@ std::vector<BaseVehicle*> BaseVehiclePath::TemplatesOfType(EVehicleType type, bo
         history.clear();
         collect([](BaseVehicle&) { return true; });
     }
-    return out;
 }
 
-std::vector<BaseVehicle*> BaseVehiclePath::GetVehicles() {
+void BaseVehiclePath::GetVehicles(std::vector<BaseVehicle*>& out) {
+    out.clear();
     Level* level = Level::singleton.get();
-    if (!level) return {};
+    if (!level) return;
     bool vip = ShouldSpawnVip();
-    if (!SpawnsForWasher()) return TemplatesOfType(vehicleType, vip, spawnHistory);
-    std::vector<BaseVehicle*> out;
+    if (!SpawnsForWasher()) return TemplatesOfType(vehicleType, vip, spawnHistory, out);
     for (const auto& t : level->vehicles) {
         auto* road = dynamic_cast<Vehicle*>(t.get());
         if (road && road->canWash && t->isVip == vip) out.push_back(t.get());
     }
-    return out;
 }
 
 BaseVehicle* BaseVehiclePath::SpawnVehicle() {
-    std::vector<BaseVehicle*> templates = GetVehicles();
+    // Kept for its memory; read only before the copy's hooks could spawn again.
+    static std::vector<BaseVehicle*> templates;
+    GetVehicles(templates);
     if (templates.empty()) return nullptr;
     BaseVehicle* chosen = templates[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(templates.size())))];
 

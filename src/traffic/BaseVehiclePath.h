@@ -43,9 +43,10 @@ public:
     static bool RollVip(bool queued);
     // The level's templates of a type: every VIP one, or the regular ones not yet in
     // `history`, starting a new round (and clearing it) once all have had their turn.
-    static std::vector<BaseVehicle*> TemplatesOfType(EVehicleType type, bool vip, std::vector<std::string>& history);
-    // Templates to pick from for one spawn.
-    std::vector<BaseVehicle*> GetVehicles();
+    // Into `out`, cleared first: a spawner keeps the list for its memory.
+    static void TemplatesOfType(EVehicleType type, bool vip, std::vector<std::string>& history, std::vector<BaseVehicle*>& out);
+    // Templates to pick from for one spawn, into `out` (cleared first).
+    void GetVehicles(std::vector<BaseVehicle*>& out);
 
 private:
     bool SpawnsForWasher() const;

@@ -23,8 +23,8 @@ bool Helipad::HasActivePump() const { return pump && pump->gameObject().activeIn
 void Helipad::Spawn() {
     GameManager* gm = GameManager::singleton.get();
     if (!gm || gm->oilAmount <= 0 || !HasActivePump() || currentHelicopter || !spawnLocation) return;
-    std::vector<BaseVehicle*> templates =
-        BaseVehiclePath::TemplatesOfType(EVehicleType::Helicopter, BaseVehiclePath::RollVip(isQueuedVipVehicle), spawnHistory);
+    static std::vector<BaseVehicle*> templates;  // kept for its memory; read before the copy wakes
+    BaseVehiclePath::TemplatesOfType(EVehicleType::Helicopter, BaseVehiclePath::RollVip(isQueuedVipVehicle), spawnHistory, templates);
     if (templates.empty()) return;
     BaseVehicle* chosen = templates[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(templates.size())))];
     auto* helicopter = dynamic_cast<Helicopter*>(chosen);

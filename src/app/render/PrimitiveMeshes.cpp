@@ -293,8 +293,8 @@ ShapeSpec ShapeSpec::Of(const engine::Renderer& r, const float worldScale[3]) {
         for (int a = 0; a < 3; ++a)
             s.aspect[a] = shortest > 1e-4f ? std::exp2(std::round(std::log2(std::fabs(worldScale[a]) / shortest) * 4.0f) / 4.0f) : 1.0f;
     }
-    if (r.mesh == EPrimitiveMesh::Lathe) s.profile = r.profile.points;
-    if (r.mesh == EPrimitiveMesh::Extrusion) s.outline = r.outline.points;
+    if (r.mesh == EPrimitiveMesh::Lathe) s.profile.assign(r.profile.points.begin(), r.profile.points.end());
+    if (r.mesh == EPrimitiveMesh::Extrusion) s.outline.assign(r.outline.points.begin(), r.outline.points.end());
     return s;
 }
 

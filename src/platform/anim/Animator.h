@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/BlockLists.h"
 #include "platform/core/Behaviour.h"
 #include "platform/reflect/Enum.h"
 
@@ -43,9 +44,9 @@ struct AnimatorTransition {
 // transition fires per frame.
 class Animator : public Behaviour {
 public:
-    std::vector<AnimatorParameter> parameters;
-    std::vector<AnimatorState> states;  // empty: Play accepts any name
-    std::vector<AnimatorTransition> transitions;
+    PartVector<AnimatorParameter> parameters;
+    PartVector<AnimatorState> states;  // empty: Play accepts any name
+    PartVector<AnimatorTransition> transitions;
     std::string defaultState;  // empty: the first listed state
     float speed = 1.0f;
 

@@ -67,14 +67,14 @@ void GameObject::RefreshActive() {
         if (activeInHierarchy_ != now) return;  // a hook flipped us again; that call finished the job
     }
     // A copy of the children, since hooks may change the list: on the stack while it fits.
-    const std::vector<Transform*>& list = transform_->children();
+    const Transform::ChildList& list = transform_->children();
     const size_t n = list.size();
     constexpr size_t kInline = 16;
     Transform* inlined[kInline];
-    std::vector<Transform*> more;
+    PartVector<Transform*> more;
     Transform** kids = inlined;
     if (n > kInline) {
-        more = list;
+        more.assign(list.begin(), list.end());
         kids = more.data();
     } else {
         std::copy(list.begin(), list.end(), inlined);

@@ -16,6 +16,8 @@ struct TypeInfo;
 
 class GameObject final : public Object {
 public:
+    using ComponentList = std::vector<std::unique_ptr<Component>, PartAllocator<std::unique_ptr<Component>>>;
+
     // Creates an active, empty object at the root of the active scene.
     static GameObject* Create(const std::string& name = "GameObject");
     ~GameObject() override;
@@ -53,7 +55,7 @@ public:
     template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
     template <class T> T* GetComponentInParent() const;
 
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const ComponentList& components() const { return components_; }
 
     // First active object with this name, searching every loaded scene in hierarchy order.
     static GameObject* Find(std::string_view name);
@@ -71,7 +73,7 @@ private:
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
 
     Transform* transform_ = nullptr;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
     Scene* scene_ = nullptr;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;

@@ -1,5 +1,6 @@
 #include "platform/core/Object.h"
 
+#include "platform/core/BlockLists.h"
 #include "platform/core/ChangeWatch.h"
 #include "platform/core/World.h"
 
@@ -33,12 +34,39 @@ void ObjectRegistry::Release(Handle h) {
 
 namespace {
 int nextInstanceId = 1;
+
+// Long names of destroyed objects, kept for their buffers. Never freed, so objects destroyed
+// while statics are torn down still find it.
+std::vector<std::string>& SpareNames() {
+    static auto* names = new std::vector<std::string>();
+    return *names;
 }
+constexpr size_t kSpareNames = 4096;
+}  // namespace
+
+void Object::TakeName(std::string_view name, std::string_view suffix) {
+    const size_t needed = name.size() + suffix.size();
+    std::vector<std::string>& spare = SpareNames();
+    if (needed > name_.capacity() && !spare.empty() && spare.back().capacity() >= needed) {
+        name_.swap(spare.back());
+        spare.pop_back();
+    }
+    name_.assign(name);
+    name_.append(suffix);
+}
+
+void* Object::operator new(std::size_t size) { return memory::objects.Take(size); }
+
+void Object::operator delete(void* p, std::size_t size) noexcept { memory::objects.Give(p, size); }
 
 Object::Object() : instanceId_(nextInstanceId++), handle_(ObjectRegistry::Acquire()) {}
 
 Object::~Object() {
     if (!destroyed_) ObjectRegistry::Release(handle_);
+    if (name_.capacity() > std::string().capacity()) {
+        std::vector<std::string>& spare = SpareNames();
+        if (spare.size() < kSpareNames) spare.push_back(std::move(name_));
+    }
 }
 
 void Object::MarkDestroyed() {

@@ -1,6 +1,9 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -43,6 +46,13 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
+    // Every scene object's memory comes from memory::objects: the barrels, bills and vehicles
+    // made and destroyed all through play reuse the blocks of those destroyed before.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* p, std::size_t, std::align_val_t align) noexcept { ::operator delete(p, align); }
+
     int GetInstanceID() const { return instanceId_; }
     const std::string& name() const { return name_; }
     void SetName(std::string n) { name_ = std::move(n); }
@@ -56,8 +66,12 @@ public:
 protected:
     // Makes every Ref to this object absent; the memory stays until the frame ends.
     void MarkDestroyed();
+    // Names the object `name` + `suffix` in the buffer of a destroyed object's long name
+    // when its own is too small: a clone's name rarely fits in the string itself.
+    void TakeName(std::string_view name, std::string_view suffix = {});
     friend class World;
     friend class GameObject;
+    friend class Instantiator;
 
 private:
     std::string name_;

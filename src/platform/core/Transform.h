@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/BlockLists.h"
 #include "platform/core/Component.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Quaternion.h"
@@ -17,6 +18,8 @@ enum class Space { World, Self };
 // ancestor changes, so they are never stale and cost nothing while nothing moves.
 class Transform final : public Component {
 public:
+    using ChildList = std::vector<Transform*, PartAllocator<Transform*>>;
+
     Vector3 localPosition() const { return localPosition_; }
     void SetLocalPosition(const Vector3& v) { Assign(localPosition_, v); }
     Quaternion localRotation() const { return localRotation_; }
@@ -65,7 +68,7 @@ public:
     bool IsChildOf(const Transform& other) const;
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int index) const { return children_.at(static_cast<size_t>(index)); }
-    const std::vector<Transform*>& children() const { return children_; }
+    const ChildList& children() const { return children_; }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -124,7 +127,7 @@ private:
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     uint64_t subtreeStamp_ = 0;
-    std::vector<Transform*> children_;
+    ChildList children_;
 };
 
 }  // namespace engine

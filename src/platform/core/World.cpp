@@ -1,5 +1,7 @@
 #include "platform/core/World.h"
 
+#include "platform/core/BlockLists.h"
+
 #include <algorithm>
 #include <cassert>
 #include <unordered_set>
@@ -243,7 +245,7 @@ void World::RemoveSystem(WorldSystem* system) { std::erase(systems_, system); }
 GameObject* World::CreateGameObject(const std::string& name, Scene* scene, bool limbo) {
     auto go = std::unique_ptr<GameObject>(new GameObject());
     GameObject* raw = go.get();
-    raw->SetName(name);
+    raw->TakeName(name);
     raw->limbo_ = limbo;
     raw->worldIndex_ = objects_.size();
     objects_.push_back(std::move(go));
@@ -348,7 +350,7 @@ bool World::AppendPath(const Component* c, std::vector<uint32_t>& out) const {
         const Transform* parent = g->transform().parent();
         size_t i = 0;
         if (parent) {
-            const std::vector<Transform*>& siblings = parent->children();
+            const Transform::ChildList& siblings = parent->children();
             while (i < siblings.size() && siblings[i] != &g->transform()) ++i;
             if (i == siblings.size()) return false;
         } else {
@@ -697,6 +699,7 @@ void World::UnloadAllScenes() {
     scenes_.clear();
     ++hierarchyChanges;
     activeScene_ = nullptr;
+    memory::GiveBackAll();
 }
 
 // ---- delayed calls ------------------------------------------------------------------------

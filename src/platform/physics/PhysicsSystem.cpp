@@ -139,13 +139,13 @@ void PhysicsSystem::SetBody(size_t i, Rigidbody* body) {
     if (e.body == body) return;
     const int ci = static_cast<int>(i);
     if (e.body) {
-        std::vector<int>& list = e.body->colliderEntries_;
+        auto& list = e.body->colliderEntries_;
         list.erase(std::lower_bound(list.begin(), list.end(), ci));
         ++e.body->entriesVersion_;
     }
     e.body = body;
     if (body) {
-        std::vector<int>& list = body->colliderEntries_;
+        auto& list = body->colliderEntries_;
         list.insert(std::lower_bound(list.begin(), list.end(), ci), ci);
         ++body->entriesVersion_;
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "platform/core/BlockLists.h"
 #include "platform/core/Behaviour.h"
 #include "platform/math/Bounds.h"
 #include "platform/math/Quaternion.h"
@@ -46,7 +47,7 @@ public:
 private:
     friend class PhysicsSystem;
     int systemIndex_ = -1;
-    std::vector<int> colliderEntries_;  // entries of its colliders, ascending
+    PartVector<int> colliderEntries_;  // entries of its colliders, ascending
     uint32_t entriesVersion_ = 0;      // bumped when that list changes
     bool hasMove_ = false;
     bool hasTurn_ = false;

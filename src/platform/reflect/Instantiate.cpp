@@ -14,12 +14,17 @@ public:
     static GameObject* Run(const GameObject& original, Transform* parent, bool worldPositionStays,
                            std::optional<std::pair<Vector3, Quaternion>> pose) {
         World& w = World::current();
-        CloneContext ctx;
-        std::vector<std::pair<const Component*, Component*>> pairs;
+        // The lists of the copy in progress, kept for their memory. No hook runs until the
+        // copy is built, so nothing re-enters while they are in use.
+        static CloneContext ctx;
+        static std::vector<std::pair<const Component*, Component*>> pairs;
+        ctx.map.clear();
+        pairs.clear();
         Scene* scene = parent ? parent->gameObject().scene() : w.activeScene();
         GameObject* root = Copy(original, nullptr, scene, ctx, pairs);
         if (!root) return nullptr;
-        root->SetName(original.name() + "(Clone)");
+        root->TakeName(original.name(), "(Clone)");
+        ctx.Seal();
 
         for (auto& [src, dst] : pairs) {
             const TypeInfo* t = TypeRegistry::Of(*src);
@@ -34,7 +39,7 @@ public:
             worldPositionStays = true;
         }
         if (parent) root->transform().SetParent(parent, worldPositionStays);
-        SceneFile::Activate({root});
+        SceneFile::Activate(std::span<GameObject* const>(&root, 1));
         return root;
     }
 
@@ -52,8 +57,8 @@ private:
         dt.SetLocalPosition(st.localPosition());
         dt.SetLocalRotation(st.localRotation());
         dt.SetLocalScale(st.localScale());
-        ctx.map[&src] = go;
-        ctx.map[&st] = &dt;
+        ctx.Add(&src, go);
+        ctx.Add(&st, &dt);
         for (auto& c : src.components()) {
             if (c.get() == &st || c->IsDestroyed()) continue;
             const TypeInfo* t = TypeRegistry::Of(*c);
@@ -64,7 +69,7 @@ private:
             }
             Component* copy = go->AddComponent(*t);
             if (auto* sb = dynamic_cast<const Behaviour*>(c.get())) static_cast<Behaviour*>(copy)->SetEnabled(sb->enabled());
-            ctx.map[c.get()] = copy;
+            ctx.Add(c.get(), copy);
             pairs.emplace_back(c.get(), copy);
         }
         for (Transform* child : st.children())

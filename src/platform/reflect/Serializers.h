@@ -222,11 +222,12 @@ struct Serializer<Ref<T>> {
     static std::string Name() { return TypeNameOf<T>(); }
 };
 
-template <class T>
-struct Serializer<std::vector<T>> {
-    static bool Read(std::vector<T>& v, const Json& j, ReadContext& ctx) {
+// Any allocator: lists inside engine objects draw from the engine's own memory.
+template <class T, class A>
+struct Serializer<std::vector<T, A>> {
+    static bool Read(std::vector<T, A>& v, const Json& j, ReadContext& ctx) {
         if (!j.is_array()) return ctx.Fail("expected a list, got " + detail::JsonKind(j));
-        std::vector<T> out(j.size());
+        std::vector<T, A> out(j.size());
         bool ok = true;
         const std::string where = ctx.where;
         for (size_t i = 0; i < j.size(); ++i) {
@@ -237,12 +238,12 @@ struct Serializer<std::vector<T>> {
         if (ok) v = std::move(out);
         return ok;
     }
-    static Json Write(const std::vector<T>& v, WriteContext& ctx) {
+    static Json Write(const std::vector<T, A>& v, WriteContext& ctx) {
         Json a = Json::array();
         for (const T& e : v) a.push_back(Serializer<T>::Write(e, ctx));
         return a;
     }
-    static void Copy(std::vector<T>& d, const std::vector<T>& s, CloneContext& ctx) {
+    static void Copy(std::vector<T, A>& d, const std::vector<T, A>& s, CloneContext& ctx) {
         d.resize(s.size());
         for (size_t i = 0; i < s.size(); ++i) Serializer<T>::Copy(d[i], s[i], ctx);
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,11 +38,19 @@ struct WriteContext {
 };
 
 // Instantiate: source object -> its copy, for references inside the copied hierarchy.
+// A flat list, sorted once the copy is built, so a kept context copies without allocating.
 struct CloneContext {
-    std::unordered_map<const Object*, Object*> map;
+    std::vector<std::pair<const Object*, Object*>> map;
+    void Add(const Object* original, Object* copy) { map.emplace_back(original, copy); }
+    void Seal() { std::sort(map.begin(), map.end(), Before); }
     Object* Mapped(const Object* o) const {
-        auto it = map.find(o);
-        return it == map.end() ? nullptr : it->second;
+        auto it = std::lower_bound(map.begin(), map.end(), std::pair<const Object*, Object*>{o, nullptr}, Before);
+        return it != map.end() && it->first == o ? it->second : nullptr;
+    }
+
+private:
+    static bool Before(const std::pair<const Object*, Object*>& a, const std::pair<const Object*, Object*>& b) {
+        return std::less<const Object*>()(a.first, b.first);
     }
 };
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/BlockLists.h"
 #include "platform/core/Behaviour.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
@@ -55,7 +56,7 @@ public:
     bool IsAlive() const { return playing_ || !particles_.empty(); }
     int particleCount() const { return static_cast<int>(particles_.size()); }
     float time() const { return time_; }  // within the current cycle
-    const std::vector<Particle>& particles() const { return particles_; }
+    const PartVector<Particle>& particles() const { return particles_; }
     Vector3 WorldPosition(const Particle& p) const;
 
     // Advances by dt seconds: ages and moves particles, then emits what is due.
@@ -70,7 +71,7 @@ private:
     float NextFloat();  // [0, 1)
     void Seed();
 
-    std::vector<Particle> particles_;
+    PartVector<Particle> particles_;
     bool playing_ = false;
     float time_ = 0.0f;
     float emitDebt_ = 0.0f;

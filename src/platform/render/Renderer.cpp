@@ -30,7 +30,7 @@ FORECOURT_TYPE(Renderer, Behaviour) {
 
 bool Serializer<ShapePoints>::Read(ShapePoints& v, const Json& j, ReadContext& ctx) {
     ShapePoints out;
-    if (!Serializer<std::vector<Vector2>>::Read(out.points, j, ctx)) return false;
+    if (!Serializer<PartVector<Vector2>>::Read(out.points, j, ctx)) return false;
     if (out.points.size() > ShapePoints::kMaxPoints)
         return ctx.Fail("at most " + std::to_string(ShapePoints::kMaxPoints) + " points, got " + std::to_string(out.points.size()));
     for (size_t i = 0; i < out.points.size(); ++i) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/BlockLists.h"
 #include "platform/core/Behaviour.h"
 #include "platform/math/Bounds.h"
 #include "platform/reflect/Enum.h"
@@ -21,14 +22,14 @@ FORECOURT_ENUM(EPrimitiveMesh, Box = 0, Cylinder = 1, Sphere = 2, Capsule = 3, P
 // Points of a lathe profile or an extruded outline, each coordinate within -0.5..0.5.
 struct ShapePoints {
     static constexpr size_t kMaxPoints = 64;
-    std::vector<Vector2> points;
+    PartVector<Vector2> points;
     bool operator==(const ShapePoints& o) const = default;
 };
 
 template <>
 struct Serializer<ShapePoints> {
     static bool Read(ShapePoints& v, const Json& j, ReadContext& ctx);
-    static Json Write(const ShapePoints& v, WriteContext& ctx) { return Serializer<std::vector<Vector2>>::Write(v.points, ctx); }
+    static Json Write(const ShapePoints& v, WriteContext& ctx) { return Serializer<PartVector<Vector2>>::Write(v.points, ctx); }
     static void Copy(ShapePoints& d, const ShapePoints& s, CloneContext&) { d = s; }
     static std::string Name() { return "list of [a, b] within -0.5..0.5"; }
 };

@@ -479,7 +479,7 @@ bool SceneFile::Load(const std::string& path, const std::string& displayName, Sc
     return LoadText(text, displayName, scene, roots, errors);
 }
 
-void SceneFile::Activate(const std::vector<GameObject*>& roots) {
+void SceneFile::Activate(std::span<GameObject* const> roots) {
     // Leave limbo first so that objects refer to each other as part of a live scene, then wake
     // them in order.
     for (GameObject* r : roots) r->limbo_ = false;

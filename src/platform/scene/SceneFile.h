@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,7 @@ public:
     static bool LoadText(const std::string& text, const std::string& displayName, Scene* scene,
                          std::vector<GameObject*>& roots, std::vector<std::string>& errors);
     // Wakes loaded roots in order: Awake and OnEnable run for everything active.
-    static void Activate(const std::vector<GameObject*>& roots);
+    static void Activate(std::span<GameObject* const> roots);
     // A template object from assets/prefabs, loaded once and kept for the World's lifetime.
     static GameObject* PrefabAsset(const std::string& name, std::string& error);
     // The name a loaded template was asked for by, or "" for any other object.

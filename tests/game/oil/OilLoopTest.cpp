@@ -167,7 +167,7 @@ TEST_F(OilLoopTest, ABarrelThatLosesItsWayIsRemovedBelowTheGroundWithoutItsCallb
         BarrelPlaceholder* b = BarrelPlaceholder::Spawn({0, 1, 0}, engine::Quaternion::identity, target->transform(), 0.1f);
         ASSERT_NE(b, nullptr);
         bool arrived = false;
-        b->callback = [&arrived] { arrived = true; };
+        b->callback = [&arrived](BarrelPlaceholder&) { arrived = true; };
         if (c.launched) b->FireAtPoint({4, 1, 0});
         engine::Ref<BarrelPlaceholder> flight(b);
         RunSeconds(0.1f);
