@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bot/Autoplay.h"
+#include "core/Utils.h"
 #include "persistence/Profile.h"
 #include "platform/content/SceneDump.h"
 #include "platform/core/BlockLists.h"
@@ -17,6 +18,7 @@
 #include "platform/sdk/SdkConfig.h"
 #include "platform/store/MemoryPrefsBackend.h"
 #include "platform/store/PlayerPrefs.h"
+#include "ui/UIGame.h"
 
 using namespace engine;
 
@@ -63,6 +65,17 @@ Played PlayFirstLevel(bool recycling, float seconds) {
 
 TEST(ReusedMemoryTest, ALevelPlayedOnReusedMemoryEndsAsOnFreshMemory) {
     // Long enough for barrels to be thrown and landed and vehicles to come and go.
+    // Countdown texts read the wall clock: both runs see the same second.
+    struct StoppedClock {
+        StoppedClock() {
+            game::Utils::clock = [] { return 1'800'000'000; };
+            game::UIGame::clock = [] { return std::time_t{1'800'000'000}; };
+        }
+        ~StoppedClock() {
+            game::Utils::clock = nullptr;
+            game::UIGame::clock = nullptr;
+        }
+    } stopped;
     const Played fresh = PlayFirstLevel(false, 240.0f);
     const Played reused = PlayFirstLevel(true, 240.0f);
     EXPECT_EQ(fresh.objectsReused, 0u);
