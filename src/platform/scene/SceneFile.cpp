@@ -3,7 +3,6 @@
 #include <deque>
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <sstream>
 #include <unordered_map>
 
@@ -31,30 +30,6 @@ bool ParseFile(const std::string& text, const std::string& file, Json& out, std:
     if (ParseJson(text, out, problem)) return true;
     error = Quoted(file + ": " + problem);
     return false;
-}
-
-using Document = std::shared_ptr<const Json>;
-
-// Parsed files by their bytes, kept for the run: the content check reads every scene and
-// prefab, each load reads its prefabs again, and every level change reads Main and a level.
-// The same bytes always parse to the same tree. Failures are not kept (their message names
-// the file), and texts past the budget (tests, fuzzing) start the store afresh.
-Document ParseKept(const std::string& text, const std::string& file, std::string& error) {
-    constexpr size_t kBudget = 8u << 20;
-    static std::unordered_map<std::string, Document> kept;
-    static size_t bytes = 0;
-    if (auto it = kept.find(text); it != kept.end()) return it->second;
-    auto doc = std::make_shared<Json>();
-    if (!ParseFile(text, file, *doc, error)) return nullptr;
-    if (bytes + text.size() > kBudget) {
-        kept.clear();
-        bytes = 0;
-    }
-    if (text.size() <= kBudget) {
-        kept.emplace(text, doc);
-        bytes += text.size();
-    }
-    return doc;
 }
 
 struct Scope {
@@ -329,7 +304,7 @@ private:
 
     const Json* PrefabJson(const std::string& name, const std::string& where) {
         auto it = prefabDocs_.find(name);
-        if (it != prefabDocs_.end()) return it->second.get();
+        if (it != prefabDocs_.end()) return &it->second;
         std::string path, error, text;
         if (!Assets::PrefabPath(name, path, error)) {
             Fail(where, error);
@@ -339,12 +314,12 @@ private:
             Fail(where, error);
             return nullptr;
         }
-        Document doc = ParseKept(text, "prefabs/" + name + ".json", error);
-        if (!doc) {
+        Json doc;
+        if (!ParseFile(text, "prefabs/" + name + ".json", doc, error)) {
             errors.push_back(Quoted(error));
             return nullptr;
         }
-        return prefabDocs_.emplace(name, std::move(doc)).first->second.get();
+        return &prefabDocs_.emplace(name, std::move(doc)).first->second;
     }
 
     bool ApplyFields() {
@@ -392,7 +367,7 @@ private:
     mutable std::unordered_map<std::string, std::vector<GameObject*>> rootsByName_;
     mutable size_t indexed_ = 0;
     std::vector<PendingFields> pending_;
-    std::map<std::string, Document> prefabDocs_;
+    std::map<std::string, Json> prefabDocs_;
 };
 
 struct PrefabCache {
@@ -434,14 +409,14 @@ bool SceneFile::CheckText(const std::string& text, const std::string& displayNam
                           std::vector<std::string>& errors,
                           const std::function<void(const std::vector<GameObject*>&)>& inspect) {
     std::string error;
-    Document doc = ParseKept(text, displayName, error);
-    if (!doc) {
+    Json doc;
+    if (!ParseFile(text, displayName, doc, error)) {
         errors.push_back(error);
         return false;
     }
     Scene scratch;
     Loader loader(displayName, &scratch);
-    bool ok = isPrefab ? loader.LoadPrefab(*doc) : loader.LoadScene(*doc);
+    bool ok = isPrefab ? loader.LoadPrefab(doc) : loader.LoadScene(doc);
     errors.insert(errors.end(), loader.errors.begin(), loader.errors.end());
     if (ok && inspect) inspect(loader.roots);
     World::current().FreeImmediately(loader.roots);
@@ -456,14 +431,14 @@ std::string SceneFile::PrefabNameOf(const GameObject* root) {
 
 bool SceneFile::LoadText(const std::string& text, const std::string& displayName, Scene* scene,
                          std::vector<GameObject*>& roots, std::vector<std::string>& errors) {
+    Json doc;
     std::string error;
-    Document doc = ParseKept(text, displayName, error);
-    if (!doc) {
+    if (!ParseFile(text, displayName, doc, error)) {
         errors.push_back(error);
         return false;
     }
     Loader loader(displayName, scene);
-    bool ok = loader.LoadScene(*doc);
+    bool ok = loader.LoadScene(doc);
     roots = loader.roots;
     errors.insert(errors.end(), loader.errors.begin(), loader.errors.end());
     return ok;
@@ -506,14 +481,14 @@ GameObject* SceneFile::PrefabAsset(const std::string& name, std::string& error) 
         c.failures[name] = error;
         return nullptr;
     }
-    Document doc = ParseKept(text, display, error);
-    if (!doc) {
+    Json doc;
+    if (!ParseFile(text, display, doc, error)) {
         c.failures[name] = error;
         return nullptr;
     }
     c.loading.push_back(name);
     Loader loader(display, c.scene.get());
-    bool ok = loader.LoadPrefab(*doc);
+    bool ok = loader.LoadPrefab(doc);
     c.loading.pop_back();
     if (!ok) {
         error = loader.errors.empty() ? display + ": cannot load" : loader.errors.front();

@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
-
-#include "../store/TempDir.h"
 
 #include "platform/core/Debug.h"
 #include "platform/core/World.h"
@@ -154,62 +150,6 @@ TEST_F(SceneFileTest, LoadSceneReplacesAllButObjectsKeptAcrossLoads) {
     EXPECT_EQ(SceneManager::GetActiveScene()->name, "Level 2");
     EXPECT_NE(MarkerAt("Second"), nullptr);
     EXPECT_EQ(GameObject::Find("Keeper"), keeper);
-}
-
-// A level of prefab instances with overrides; level and prefab are rewritten between loads,
-// often back to bytes that were read before. Each load builds what the files say right then.
-TEST_F(SceneFileTest, LoadsFollowTheFilesThroughEditsAndRepeats) {
-    test::TempDir dir;
-    std::filesystem::create_directories(dir.Path("scenes"));
-    std::filesystem::create_directories(dir.Path("prefabs"));
-    dir.WriteFile("scenes/Main.json", R"({"objects": []})");
-    std::vector<int> counts{1};  // one instance each, with its overridden count
-    std::string label = "a";
-    int lidCount = 1;
-    auto writeLevel = [&] {
-        std::string text = R"({"objects": [)";
-        for (size_t i = 0; i < counts.size(); ++i)
-            text += (i ? "," : "") + std::string(R"({"prefab": "Box", "name": "Box )") + std::to_string(i) +
-                    R"(", "overrides": {"": {"Marker": {"count": )" + std::to_string(counts[i]) + "}}}}";
-        dir.WriteFile("scenes/Level 1.json", text + "]}");
-    };
-    auto writePrefab = [&] {
-        dir.WriteFile("prefabs/Box.json", R"({"name": "Box", "components": [{"type": "Marker", "label": ")" + label +
-                                              R"("}], "children": [{"name": "Lid", "components": [{"type": "Marker", "count": )" +
-                                              std::to_string(lidCount) + "}]}]}");
-    };
-    writeLevel();
-    writePrefab();
-    std::string error;
-    ASSERT_TRUE(SceneManager::SetContentRoot(dir.root, error)) << error;
-
-    std::mt19937 rng(5);
-    for (int step = 0; step < 40; ++step) {
-        switch (rng() % 4) {
-            case 0:
-                counts.assign(1 + rng() % 2, 0);
-                for (int& c : counts) c = 1 + static_cast<int>(rng() % 2);
-                writeLevel();
-                break;
-            case 1:
-                label = rng() % 2 ? "a" : "b";
-                lidCount = 1 + static_cast<int>(rng() % 2);
-                writePrefab();
-                break;
-            default: break;  // the same bytes again
-        }
-        ASSERT_TRUE(SceneManager::LoadSceneImmediate("Level 1")) << "step " << step;
-        EXPECT_EQ(world.AllObjects(true).size(), 2 * counts.size()) << "step " << step;
-        for (size_t i = 0; i < counts.size(); ++i) {
-            const std::string box = "Box " + std::to_string(i);
-            Marker* m = MarkerAt(box);
-            Marker* lid = MarkerAt(box + "/Lid");
-            ASSERT_TRUE(m && lid) << "step " << step;
-            EXPECT_EQ(m->count, counts[i]) << "step " << step;
-            EXPECT_EQ(m->label, label) << "step " << step;
-            EXPECT_EQ(lid->count, lidCount) << "step " << step;
-        }
-    }
 }
 
 TEST_F(SceneFileTest, AsyncLoadCompletesOnALaterFrame) {
