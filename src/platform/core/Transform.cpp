@@ -32,13 +32,8 @@ Vector3 Transform::TransformPoint(const Vector3& local) const {
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
-    if ((cached_ & kInversePoint) && std::memcmp(&inverseAsked_, &world, sizeof(Vector3)) == 0) return inverseAnswer_;
-    const Vector3 asked = world;
-    const Vector3 p = parent_ ? parent_->InverseTransformPoint(asked) : asked;
-    inverseAnswer_ = Div(Quaternion::Inverse(localRotation_) * (p - localPosition_), localScale_);
-    inverseAsked_ = asked;
-    Cached(kInversePoint);
-    return inverseAnswer_;
+    Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+    return Div(Quaternion::Inverse(localRotation_) * (p - localPosition_), localScale_);
 }
 
 void Transform::ChangedSlow() {

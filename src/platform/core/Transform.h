@@ -85,7 +85,7 @@ private:
     friend class GameObject;
     friend class World;
     enum : uint8_t {
-        kPosition = 1, kRotation = 2, kScale = 4, kMatrix = 8, kSeen = 16, kPoint = 32, kInversePoint = 64, kInverseRotation = 128
+        kPosition = 1, kRotation = 2, kScale = 4, kMatrix = 8, kSeen = 16, kPoint = 32, kInverseRotation = 64
     };
     // Drops the world values here and below. A subtree without anything cached is skipped:
     // every transform with a cache has its ancestors flagged with cachedBelow_.
@@ -116,9 +116,6 @@ private:
     // again while nothing above it moves.
     mutable Vector3 pointAsked_;
     mutable Vector3 pointAnswer_;
-    // The same for InverseTransformPoint: scripts place things at the same spot frame after frame.
-    mutable Vector3 inverseAsked_;
-    mutable Vector3 inverseAnswer_;
     mutable Quaternion inverseRotation_;
     mutable uint8_t cached_ = 0;
     mutable bool cachedBelow_ = false;
