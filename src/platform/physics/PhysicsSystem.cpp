@@ -1,8 +1,10 @@
 #include "platform/physics/PhysicsSystem.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <iterator>
+#include <typeinfo>
 
 #include "platform/core/ChangeWatch.h"
 #include "platform/core/GameObject.h"
@@ -231,12 +233,58 @@ void PhysicsSystem::RefreshEntry(size_t i, const WorldShape* made) {
     // Only the place a support leaves matters: a sleeper keeps the support it has. A dynamic
     // body or a trigger supports nothing (a switch of kind is noted on its own).
     if (e.derived && !e.trigger && e.bodyKind != BodyKind::Dynamic) SupportChanged(e.aabb);
-    e.shape = made ? *made : e.collider->worldShape();
-    e.aabb = e.shape.Aabb();
+    if (made) {
+        e.shape = *made;
+        e.aabb = e.shape.Aabb();
+        e.boxKeyed = false;
+    } else {
+        MakeShape(e);
+    }
     e.center = e.collider->center;
     e.dimensions = e.collider->dimensions();
     e.derived = true;
     Changed(i);
+}
+
+namespace {
+// Bit for bit, so that a cached value is reused only where the computation would repeat.
+bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool SameBits(const Vector3& a, const Vector3& b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z); }
+bool SameBits(const Quaternion& a, const Quaternion& b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
+}
+}  // namespace
+
+void PhysicsSystem::MakeShape(Entry& e) {
+    const Collider& c = *e.collider;
+    if (typeid(c) != typeid(BoxCollider)) {
+        e.shape = c.worldShape();
+        e.aabb = e.shape.Aabb();
+        e.boxKeyed = false;
+        return;
+    }
+    const auto& box = static_cast<const BoxCollider&>(c);
+    const Transform& tr = c.transform();
+    const Transform* parent = tr.parent();
+    // A root's world rotation and scale are its local ones.
+    const Quaternion q = parent ? tr.rotation() : tr.localRotation();
+    const Vector3 s = parent ? tr.lossyScale() : tr.localScale();
+    // Axes, half extents and the box's extents come from these alone; the centre is the one
+    // thing a move changes. A root's centre is the sum TransformPoint makes, its first term kept.
+    if (e.boxKeyed && SameBits(q, e.rotation) && SameBits(s, e.scale) && SameBits(box.size, e.dimensions) &&
+        SameBits(c.center, e.center)) {
+        const Vector3 p = parent ? tr.TransformPoint(c.center) : tr.localPosition() + e.offset;
+        e.shape.center = p;
+        e.shape.a = e.shape.b = p;
+        e.aabb.center = p;
+        return;
+    }
+    e.shape = box.worldShape();
+    e.aabb = e.shape.Aabb();
+    e.boxKeyed = true;
+    e.rotation = q;
+    e.scale = s;
+    e.offset = q * Vector3::Scale(s, c.center);
 }
 
 namespace {
