@@ -357,8 +357,9 @@ void PhysicsSystem::SyncEntry(size_t i) {
 
 void PhysicsSystem::Sync() {
     if (dirty_) Compact();
-    // When much moved last time, much will move now: one rebuild beats moving each box.
-    if (gridMoves_ * 4 > entries_.size() + 64) gridStale_ = true;
+    // When most moved last time, most will move now: one rebuild beats moving each box. (A
+    // move within its cells is cheap, so a few dozen moves are far from a rebuild's cost.)
+    if (gridMoves_ * 2 > entries_.size() + 64) gridStale_ = true;
     gridMoves_ = 0;
     if (touchAll_) {
         TouchAll();
@@ -655,7 +656,11 @@ void PhysicsSystem::FindPairs() {
     // when most have changed one walk over the whole grid is cheaper. (A flight of bills
     // changes many entries, but each solid one asks only for the triggers near it.)
     auto byKey = [](const Found& x, const Found& y) { return x.key < y.key; };
-    if (renumbered_ || before == 0 || changed_.size() > entries_.size() / 2) {
+    // The whole walk needs every box in its cells: when some have left them, it must also pay
+    // for a rebuild, worth it only when nearly everything changed.
+    const bool walkReady = !gridStale_ && grid_.movedCount() == 0;
+    const size_t most = walkReady ? entries_.size() / 2 : entries_.size() * 7 / 8;
+    if (renumbered_ || before == 0 || changed_.size() > most) {
         FindAllPairs(before);
         std::sort(current_.begin(), current_.end(), byKey);
     } else {
