@@ -1,8 +1,8 @@
 #include "platform/physics/PhysicsSystem.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <typeinfo>
 
@@ -246,15 +246,6 @@ void PhysicsSystem::RefreshEntry(size_t i, const WorldShape* made) {
     Changed(i);
 }
 
-namespace {
-// Bit for bit, so that a cached value is reused only where the computation would repeat.
-bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
-bool SameBits(const Vector3& a, const Vector3& b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z); }
-bool SameBits(const Quaternion& a, const Quaternion& b) {
-    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
-}
-}  // namespace
-
 void PhysicsSystem::MakeShape(Entry& e) {
     const Collider& c = *e.collider;
     if (typeid(c) != typeid(BoxCollider)) {
@@ -267,12 +258,12 @@ void PhysicsSystem::MakeShape(Entry& e) {
     const Transform& tr = c.transform();
     const Transform* parent = tr.parent();
     // A root's world rotation and scale are its local ones.
-    const Quaternion q = parent ? tr.rotation() : tr.localRotation();
-    const Vector3 s = parent ? tr.lossyScale() : tr.localScale();
-    // Axes, half extents and the box's extents come from these alone; the centre is the one
-    // thing a move changes. A root's centre is the sum TransformPoint makes, its first term kept.
-    if (e.boxKeyed && SameBits(q, e.rotation) && SameBits(s, e.scale) && SameBits(box.size, e.dimensions) &&
-        SameBits(c.center, e.center)) {
+    const Entry::BoxKey key{parent ? tr.rotation() : tr.localRotation(), parent ? tr.lossyScale() : tr.localScale(),
+                            box.size, c.center};
+    // Axes, half extents and the box's extents come from the key alone (compared bit for bit);
+    // the centre is the one thing a move changes. A root's centre is the sum TransformPoint
+    // makes, its first term kept.
+    if (e.boxKeyed && std::memcmp(&key, &e.boxKey, sizeof key) == 0) {
         const Vector3 p = parent ? tr.TransformPoint(c.center) : tr.localPosition() + e.offset;
         e.shape.center = p;
         e.shape.a = e.shape.b = p;
@@ -282,9 +273,8 @@ void PhysicsSystem::MakeShape(Entry& e) {
     e.shape = box.worldShape();
     e.aabb = e.shape.Aabb();
     e.boxKeyed = true;
-    e.rotation = q;
-    e.scale = s;
-    e.offset = q * Vector3::Scale(s, c.center);
+    e.boxKey = key;
+    e.offset = key.rotation * Vector3::Scale(key.scale, c.center);
 }
 
 namespace {
@@ -337,7 +327,7 @@ void PhysicsSystem::SyncEntry(size_t i) {
         Changed(i);
         if (e.derived && !e.trigger) SupportChanged(e.aabb);
     }
-    SetBody(i, body);
+    if (body != e.body) SetBody(i, body);
     e.bodyKind = kind;
     e.trigger = c.isTrigger;
     // Shapes are made again only for what moved or was resized since the last look.
@@ -373,28 +363,37 @@ void PhysicsSystem::Sync() {
             if (e.collider && ((e.inGrid && e.collider->IsDestroyed()) || (e.body && e.body->IsDestroyed()))) Touch(i);
         }
     }
-    // A collider's own fields are plain values: compared here, made again only when changed.
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        const Entry& e = entries_[i];
-        if (e.touched || !e.collider) continue;
-        const Collider& c = *e.collider;
-        if ((askTransforms_ && c.transform().ChangedSinceSeen()) || e.trigger != c.isTrigger ||
-            !Same(e.center, c.center) || !Same(e.dimensions, c.dimensions()))
-            Touch(i);
-    }
     for (Rigidbody* rb : bodies_) {
         if (!rb || rb->kinematicSeen_ == rb->isKinematic) continue;
         rb->kinematicSeen_ = rb->isKinematic;
         for (int ci : rb->colliderEntries_) Touch(static_cast<size_t>(ci));
     }
+    // A collider's own fields are plain values: compared here, made again only when changed.
+    auto look = [this](size_t i) {
+        const Entry& e = entries_[i];
+        if (e.touched || !e.collider) return;
+        const Collider& c = *e.collider;
+        if ((askTransforms_ && c.transform().ChangedSinceSeen()) || e.trigger != c.isTrigger ||
+            !Same(e.center, c.center) || !Same(e.dimensions, c.dimensions()))
+            Touch(i);
+    };
     // In entry order, as a walk over all of them would meet them; when many are touched a
-    // walk is cheaper than sorting the list.
-    if (touched_.size() * 8 > entries_.size()) {
-        for (size_t i = 0; i < entries_.size(); ++i)
+    // walk is cheaper than sorting the list. A sync asking every transform expects many, and
+    // looks and syncs in one walk (syncing one entry changes nothing another's look reads).
+    if (askTransforms_) {
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            look(i);
             if (entries_[i].touched) SyncEntry(i);
+        }
     } else {
-        std::sort(touched_.begin(), touched_.end());
-        for (uint32_t i : touched_) SyncEntry(i);
+        for (size_t i = 0; i < entries_.size(); ++i) look(i);
+        if (touched_.size() * 8 > entries_.size()) {
+            for (size_t i = 0; i < entries_.size(); ++i)
+                if (entries_[i].touched) SyncEntry(i);
+        } else {
+            std::sort(touched_.begin(), touched_.end());
+            for (uint32_t i : touched_) SyncEntry(i);
+        }
     }
     // Marked after the loop: colliders sharing a transform must all see its move.
     for (uint32_t i : touched_)

@@ -47,8 +47,11 @@ public:
         Vector3 center, dimensions;  // what the shape was made from
         // A box collider's shape differs only in its centre while its world rotation, scale,
         // size and centre stay; a root transform's centre is its position plus `offset`.
-        Quaternion rotation;
-        Vector3 scale, offset;
+        struct BoxKey {
+            Quaternion rotation;
+            Vector3 scale, size, center;
+        } boxKey;
+        Vector3 offset;
     };
 
     // Lifetime of physics components (not their enabled state).
