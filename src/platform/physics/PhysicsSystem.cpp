@@ -437,15 +437,20 @@ void PhysicsSystem::PhysicsStep() {
 void PhysicsSystem::PostLateUpdate() {
     PurgeFreed();
     // Colliders destroyed this frame leave their pairs before their memory goes.
-    std::vector<const Collider*>& gone = goneScratch_;
-    gone.clear();
-    // Every collider in the list is in memory (freed ones were purged), so its own flag
-    // answers what its reference would, without the registry.
-    for (const Pair& p : active_) {
-        if (p.a.raw()->IsDestroyed()) gone.push_back(p.a.raw());
-        if (p.b.raw()->IsDestroyed()) gone.push_back(p.b.raw());
+    // Only a destroy mark makes a collider destroyed, and a pair never forms with a marked
+    // one: with no mark since the last walk, the walk would find nothing.
+    if (pairMarks_ != watch::destroyMarks) {
+        pairMarks_ = watch::destroyMarks;
+        std::vector<const Collider*>& gone = goneScratch_;
+        gone.clear();
+        // Every collider in the list is in memory (freed ones were purged), so its own flag
+        // answers what its reference would, without the registry.
+        for (const Pair& p : active_) {
+            if (p.a.raw()->IsDestroyed()) gone.push_back(p.a.raw());
+            if (p.b.raw()->IsDestroyed()) gone.push_back(p.b.raw());
+        }
+        for (const Collider* c : gone) EndPairsOf(c, &pending_);
     }
-    for (const Collider* c : gone) EndPairsOf(c, &pending_);
     if (pending_.empty()) return;
     reports_.clear();
     reports_.swap(pending_);

@@ -164,6 +164,7 @@ private:
     std::vector<uint32_t> touched_;
     bool touchAll_ = true;
     uint64_t destroyMarks_ = 0;
+    uint64_t pairMarks_ = 0;  // destroy marks as of PostLateUpdate's last walk over the pairs
     // Boxes of static and kinematic solids that changed since the last integration; a body
     // asleep on a support looks at it again only when one of them reaches it.
     std::vector<Bounds> supportChanges_;
