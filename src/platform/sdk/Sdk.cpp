@@ -36,6 +36,7 @@ bool Sdk::Configure(const SdkConfig& config, std::string& error) {
     Backend& b = B();
     b.config = config;
     b.builtIn = ScriptedAdPresenter{};
+    b.builtIn.keepPlayed = false;
     b.builtIn.allReady = config.adAnswer != AdAnswer::None;
     switch (config.adAnswer) {
         case AdAnswer::Twice: b.builtIn.defaultResult = AdShowResult::WatchedTwice(); break;
@@ -53,6 +54,7 @@ void Sdk::Reset() {
     Backend& b = B();
     b.config = SdkConfig{};
     b.builtIn = ScriptedAdPresenter{};
+    b.builtIn.keepPlayed = false;
     b.presenter = nullptr;
     b.analytics.Close();
     std::string ignored;
