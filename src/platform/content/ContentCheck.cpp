@@ -52,9 +52,11 @@ bool HashFile(const std::filesystem::path& path, uint64_t& hash, uintmax_t& size
     while (in) {
         in.read(reinterpret_cast<char*>(buffer), sizeof buffer);
         const size_t n = static_cast<size_t>(in.gcount());
+        // Whole words copied at a fixed size (no call); the last one padded with zeros.
         for (size_t i = 0; i < n; i += 8) {
             uint64_t word = 0;
-            std::memcpy(&word, buffer + i, std::min<size_t>(8, n - i));
+            if (n - i >= 8) std::memcpy(&word, buffer + i, 8);
+            else std::memcpy(&word, buffer + i, n - i);
             hash = (hash ^ word) * 1099511628211ull;
             hash ^= hash >> 29;
         }
