@@ -36,9 +36,9 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
     return Div(Quaternion::Inverse(localRotation_) * (p - localPosition_), localScale_);
 }
 
-void Transform::ChangedSlow() {
+void Transform::ChangedSlow(uint8_t kept) {
     if ((cached_ & kSeen) && watch::transformUnseen) watch::transformUnseen(*this);
-    cached_ = 0;
+    cached_ &= kept;
     cachedBelow_ = false;
     for (Transform* c : children_) c->Changed();
 }
@@ -60,7 +60,7 @@ Vector3 Transform::position() const {
 }
 
 void Transform::SetPosition(const Vector3& world) {
-    Assign(localPosition_, parent_ ? parent_->InverseTransformPoint(world) : world);
+    Assign(localPosition_, parent_ ? parent_->InverseTransformPoint(world) : world, kKeptOnMove);
 }
 
 Quaternion Transform::rotation() const {
@@ -81,7 +81,7 @@ Quaternion Transform::inverseRotation() const {
 }
 
 void Transform::SetRotation(const Quaternion& world) {
-    Assign(localRotation_, parent_ ? parent_->inverseRotation() * world : world);
+    Assign(localRotation_, parent_ ? parent_->inverseRotation() * world : world, kKeptOnTurn);
 }
 
 Vector3 Transform::lossyScale() const {

@@ -21,11 +21,11 @@ public:
     using ChildList = std::vector<Transform*, PartAllocator<Transform*>>;
 
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& v) { Assign(localPosition_, v); }
+    void SetLocalPosition(const Vector3& v) { Assign(localPosition_, v, kKeptOnMove); }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quaternion& q) { Assign(localRotation_, q); }
+    void SetLocalRotation(const Quaternion& q) { Assign(localRotation_, q, kKeptOnTurn); }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& v) { Assign(localScale_, v); }
+    void SetLocalScale(const Vector3& v) { Assign(localScale_, v, kKeptOnScale); }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
 
@@ -87,19 +87,25 @@ private:
     enum : uint8_t {
         kPosition = 1, kRotation = 2, kScale = 4, kMatrix = 8, kSeen = 16, kPoint = 32, kInverseRotation = 64
     };
-    // Drops the world values here and below. A subtree without anything cached is skipped:
-    // every transform with a cache has its ancestors flagged with cachedBelow_.
-    void Changed() {
-        if (cached_ || cachedBelow_) ChangedSlow();
+    // What stays true here when one local value changes: a transform's own world position
+    // does not depend on its own rotation or scale, nor its world rotation on its position.
+    // Everything below is dropped whatever changed.
+    static constexpr uint8_t kKeptOnMove = kRotation | kScale | kInverseRotation;
+    static constexpr uint8_t kKeptOnTurn = kPosition | kScale;
+    static constexpr uint8_t kKeptOnScale = kPosition | kRotation | kInverseRotation;
+    // Drops the world values here (but those in `kept`) and below. A subtree without anything
+    // cached is skipped: every transform with a cache has its ancestors flagged with cachedBelow_.
+    void Changed(uint8_t kept = 0) {
+        if ((cached_ & ~kept) || cachedBelow_) ChangedSlow(kept);
     }
-    void ChangedSlow();
+    void ChangedSlow(uint8_t kept = 0);
     // Many scripts write the same placement every frame; only a real change (bit for bit, so
     // a sign of zero counts) throws away the caches below.
     template <class T>
-    void Assign(T& field, const T& value) {
+    void Assign(T& field, const T& value, uint8_t kept) {
         if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
         field = value;
-        Changed();
+        Changed(kept);
     }
     void Cached(uint8_t bit) const;
     // Quaternion::Inverse(rotation()), which every SetRotation below this one needs.
