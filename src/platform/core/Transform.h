@@ -29,9 +29,15 @@ public:
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
 
-    Vector3 position() const;
+    Vector3 position() const {
+        if (!parent_) return localPosition_;
+        return (cached_ & kPosition) ? worldPosition_ : WorkOutPosition();
+    }
     void SetPosition(const Vector3& world);
-    Quaternion rotation() const;
+    Quaternion rotation() const {
+        if (!parent_) return localRotation_;
+        return (cached_ & kRotation) ? worldRotation_ : WorkOutRotation();
+    }
     void SetRotation(const Quaternion& world);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
@@ -96,7 +102,8 @@ private:
     // Drops the world values here (but those in `kept`) and below. A subtree without anything
     // cached is skipped: every transform with a cache has its ancestors flagged with cachedBelow_.
     void Changed(uint8_t kept = 0) {
-        if ((cached_ & ~kept) || cachedBelow_) ChangedSlow(kept);
+        if (cachedBelow_ || (cached_ & kSeen)) ChangedSlow(kept);
+        else cached_ &= kept;
     }
     void ChangedSlow(uint8_t kept = 0);
     // Many scripts write the same placement every frame; only a real change (bit for bit, so
@@ -107,7 +114,13 @@ private:
         field = value;
         Changed(kept);
     }
-    void Cached(uint8_t bit) const;
+    void Cached(uint8_t bit) const {
+        cached_ |= bit;
+        if (parent_ && !parent_->cachedBelow_) FlagAncestors();
+    }
+    void FlagAncestors() const;
+    Vector3 WorkOutPosition() const;
+    Quaternion WorkOutRotation() const;
     // Quaternion::Inverse(rotation()), which every SetRotation below this one needs.
     Quaternion inverseRotation() const;
     // Gives this transform and every ancestor a new subtreeStamp.
