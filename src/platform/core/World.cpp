@@ -55,6 +55,7 @@ World::~World() {
     timers_.clear();
     // Children before parents does not matter here: nothing runs, memory is just released.
     objects_.clear();
+    serviceSlots_.clear();
     services_.clear();
     current_ = nullptr;
 }
