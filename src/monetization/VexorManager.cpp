@@ -210,7 +210,7 @@ void VexorManager::OnShowBtnByChanel(engine::Button* fkBtn, engine::Button* more
 void VexorManager::OnTjCustom(const std::string& eventId) { TjManager::TJCustomEvent(eventId); }
 
 void VexorManager::OnTjCustom(const std::string& eventId, const std::string& key, const std::string& value) {
-    TjManager::TJCustomEvent(eventId, {{key, value}});
+    TjManager::TJCustomEvent(eventId, key, value);
 }
 
 void VexorManager::OnTjStartLevel(int level) { TjManager::StartLevel(std::to_string(level)); }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
@@ -110,7 +111,7 @@ public:
     void QueueStart(Behaviour* b);
 
     // Delayed calls.
-    void AddTimer(Behaviour* owner, std::string name, std::function<void()> fn, float delay, float rate);
+    void AddTimer(Behaviour* owner, std::string_view name, std::function<void()> fn, float delay, float rate);
     void CancelTimers(const Behaviour* owner, const std::string* name);
     bool HasTimer(const Behaviour* owner, const std::string* name) const;
 
@@ -203,6 +204,7 @@ private:
 
     std::vector<std::unique_ptr<Timer>> timers_;
     std::vector<std::unique_ptr<Timer>> spareTimers_;  // finished ones, kept for reuse
+    size_t timersRunning_ = 0;  // while RunTimers walks them: how many it walks
     std::vector<std::unique_ptr<Routine>> routines_;
     std::vector<std::unique_ptr<Routine>> spareRoutines_;  // finished ones, kept for reuse
     uint64_t nextId_ = 1;

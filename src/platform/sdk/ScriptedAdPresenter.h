@@ -1,10 +1,10 @@
 #pragma once
 #include <deque>
 #include <map>
-#include <set>
 #include <vector>
 
 #include "platform/sdk/IAdPresenter.h"
+#include "platform/sdk/NameSet.h"
 
 namespace engine {
 
@@ -43,8 +43,8 @@ private:
     std::map<std::string, bool> readiness;
     std::deque<AdShowResult> queued;
     std::vector<std::pair<AdShowResult, std::function<void(AdShowResult)>>> held;
-    std::set<std::string> showing;
-    std::set<std::string> waiting;
+    NameSet showing;
+    NameSet waiting;
 };
 
 }  // namespace engine
