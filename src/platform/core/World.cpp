@@ -44,6 +44,17 @@ World::World() {
     dontDestroy_ = std::make_unique<Scene>();
     dontDestroy_->name = "DontDestroyOnLoad";
     dontDestroy_->isLoaded = true;
+    // Records for the delayed calls and sequences a level keeps going at once, made now so
+    // that a busy moment in play does not go to the heap for them.
+    constexpr size_t kSpareRecords = 48;
+    spareTimers_.reserve(2 * kSpareRecords);
+    spareRoutines_.reserve(2 * kSpareRecords);
+    timers_.reserve(2 * kSpareRecords);
+    routines_.reserve(2 * kSpareRecords);
+    for (size_t i = 0; i < kSpareRecords; ++i) {
+        spareTimers_.push_back(std::make_unique<Timer>());
+        spareRoutines_.push_back(std::make_unique<Routine>());
+    }
 }
 
 World::~World() {
