@@ -223,7 +223,7 @@ void World::ForEachBehaviour(F&& f) {
 void World::DeliverAppEvents() {
     while (!posted_.empty()) {
         // The two lists trade places, so neither gives up its memory.
-        std::vector<std::function<void()>> calls = std::move(postedRun_);
+        std::vector<Function<void()>> calls = std::move(postedRun_);
         calls.clear();
         calls.swap(posted_);
         for (auto& fn : calls) fn();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Coroutine.h"
+#include "platform/core/Function.h"
 #include "platform/core/GameObject.h"
 #include "platform/scene/Scene.h"
 
@@ -54,7 +55,7 @@ public:
     void QueuePause(bool paused);
     void QueueFocus(bool focused);
     // Runs fn on the game thread before the next frame (SDK answers, front-end events).
-    void Post(std::function<void()> fn) { posted_.push_back(std::move(fn)); }
+    void Post(Function<void()> fn) { posted_.push_back(std::move(fn)); }
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     // Sends OnApplicationQuit, then destroys every object with its hooks.
@@ -235,8 +236,8 @@ private:
 
     struct AppEvent { bool isPause; bool value; };
     std::vector<AppEvent> appEvents_;
-    std::vector<std::function<void()>> posted_;
-    std::vector<std::function<void()>> postedRun_;  // the batch being run, kept for its memory
+    std::vector<Function<void()>> posted_;
+    std::vector<Function<void()>> postedRun_;  // the batch being run, kept for its memory
     bool quitRequested_ = false;
     double fixedAccumulator_ = 0.0;
 };

@@ -32,7 +32,7 @@ public:
     std::vector<SdkPage> pages;           // every page opened, in order
 
     bool IsReady(const AdRequest& ad) override;
-    void Play(const AdRequest& ad, std::function<void(AdShowResult)> done) override;
+    void Play(const AdRequest& ad, Function<void(AdShowResult)> done) override;
     void Show(const AdRequest& ad, const AdRect& rect) override;
     void Hide(const std::string& position) override;
     void OpenPage(SdkPage page, std::function<void(bool accepted)> closed) override;
@@ -42,7 +42,7 @@ private:
 
     std::map<std::string, bool> readiness;
     std::deque<AdShowResult> queued;
-    std::vector<std::pair<AdShowResult, std::function<void(AdShowResult)>>> held;
+    std::vector<std::pair<AdShowResult, Function<void(AdShowResult)>>> held;
     NameSet showing;
     NameSet waiting;
 };
