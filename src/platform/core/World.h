@@ -3,12 +3,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/core/Coroutine.h"
+#include "platform/core/Function.h"
 #include "platform/core/GameObject.h"
 #include "platform/scene/Scene.h"
 
@@ -53,7 +55,7 @@ public:
     void QueuePause(bool paused);
     void QueueFocus(bool focused);
     // Runs fn on the game thread before the next frame (SDK answers, front-end events).
-    void Post(std::function<void()> fn) { posted_.push_back(std::move(fn)); }
+    void Post(Function<void()> fn) { posted_.push_back(std::move(fn)); }
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     // Sends OnApplicationQuit, then destroys every object with its hooks.
@@ -110,7 +112,7 @@ public:
     void QueueStart(Behaviour* b);
 
     // Delayed calls.
-    void AddTimer(Behaviour* owner, std::string name, std::function<void()> fn, float delay, float rate);
+    void AddTimer(Behaviour* owner, std::string_view name, std::function<void()> fn, float delay, float rate);
     void CancelTimers(const Behaviour* owner, const std::string* name);
     bool HasTimer(const Behaviour* owner, const std::string* name) const;
 
@@ -203,6 +205,7 @@ private:
 
     std::vector<std::unique_ptr<Timer>> timers_;
     std::vector<std::unique_ptr<Timer>> spareTimers_;  // finished ones, kept for reuse
+    size_t timersRunning_ = 0;  // while RunTimers walks them: how many it walks
     std::vector<std::unique_ptr<Routine>> routines_;
     std::vector<std::unique_ptr<Routine>> spareRoutines_;  // finished ones, kept for reuse
     uint64_t nextId_ = 1;
@@ -241,8 +244,8 @@ private:
 
     struct AppEvent { bool isPause; bool value; };
     std::vector<AppEvent> appEvents_;
-    std::vector<std::function<void()>> posted_;
-    std::vector<std::function<void()>> postedRun_;  // the batch being run, kept for its memory
+    std::vector<Function<void()>> posted_;
+    std::vector<Function<void()>> postedRun_;  // the batch being run, kept for its memory
     bool quitRequested_ = false;
     double fixedAccumulator_ = 0.0;
 };

@@ -60,12 +60,15 @@ void ParticleSystem::Play() {
     playing_ = true;
     time_ = 0.0f;
     emitDebt_ = 0.0f;
-    // Room for as many as can be alive at once, so emitting while playing never grows the list.
+    Reserve();  // so emitting while playing never grows the list
+    burst_ = Due(burstCount);
+}
+
+void ParticleSystem::Reserve() {
     const float alive = std::max(startLifetime, 0.0f);
     const float bursts = looping && duration > 0.0f ? std::ceil(alive / duration) + 1.0f : 1.0f;
     const float steady = static_cast<float>(std::max(burstCount, 0)) * bursts + std::ceil(std::max(emissionRate, 0.0f) * alive) + 1.0f;
     particles_.reserve(static_cast<size_t>(std::clamp(steady, 0.0f, static_cast<float>(std::max(maxParticles, 0)))));
-    burst_ = Due(burstCount);
 }
 
 void ParticleSystem::Stop(bool clear) {

@@ -46,6 +46,9 @@ public:
 
     // Starts a fresh cycle unless already playing; the generator restarts from its seed.
     void Play();
+    // Room for as many particles as can be alive at once. Play makes it; a pool calls it
+    // for the copies it keeps, so their first play in the level takes no fresh memory.
+    void Reserve();
     // Stops emitting; live particles run out their lifetime unless cleared.
     void Stop(bool clear);
     void Stop() { Stop(false); }

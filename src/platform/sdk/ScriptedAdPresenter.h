@@ -1,10 +1,10 @@
 #pragma once
 #include <deque>
 #include <map>
-#include <set>
 #include <vector>
 
 #include "platform/sdk/IAdPresenter.h"
+#include "platform/sdk/NameSet.h"
 
 namespace engine {
 
@@ -33,7 +33,7 @@ public:
     std::vector<SdkPage> pages;           // every page opened, in order
 
     bool IsReady(const AdRequest& ad) override;
-    void Play(const AdRequest& ad, std::function<void(AdShowResult)> done) override;
+    void Play(const AdRequest& ad, Function<void(AdShowResult)> done) override;
     void Show(const AdRequest& ad, const AdRect& rect) override;
     void Hide(const std::string& position) override;
     void OpenPage(SdkPage page, std::function<void(bool accepted)> closed) override;
@@ -43,9 +43,9 @@ private:
 
     std::map<std::string, bool> readiness;
     std::deque<AdShowResult> queued;
-    std::vector<std::pair<AdShowResult, std::function<void(AdShowResult)>>> held;
-    std::set<std::string> showing;
-    std::set<std::string> waiting;
+    std::vector<std::pair<AdShowResult, Function<void(AdShowResult)>>> held;
+    NameSet showing;
+    NameSet waiting;
 };
 
 }  // namespace engine
