@@ -71,9 +71,9 @@ float DistanceToEnd(const dtCrowdAgent& ag) {
 //
 // Staff spend much of their time standing still, and a crowd update costs about as much for
 // a standing agent as for a walking one. An update that leaves an agent exactly as it found
-// it, but for two timers, does so again while nothing touches the agent, no other agent
-// comes within either one's neighbour range and neither timer reaches the point where the
-// crowd acts on it. Such an agent is left out of the next update (inactive for its length),
+// it, but for two timers, does so again whenever the agent is in that state, no other agent
+// is within either one's neighbour range and neither timer reaches the point where the crowd
+// acts on it. Such an agent is left out of the next update (inactive for its length),
 // and its timers are moved on as the update would have moved them.
 
 // The crowd's own thresholds for the timers it acts on.
@@ -140,11 +140,16 @@ bool TimersQuiet(const dtCrowdAgent& ag, float dt) {
 
 struct NavMeshSystem::Rest {
     struct Agent {
-        alignas(dtCrowdAgent) AgentBytes seen;  // before the last update it took part in
+        alignas(dtCrowdAgent) AgentBytes seen;  // before the update under way
         std::vector<dtPolyRef> seenPath;
-        float dt = 0.0f;
-        bool still = false;  // that update left it as it was, timers aside
-        bool out = false;    // left out of the update under way
+        // A state an update was seen to leave as it was, timers aside: the agent may sit out
+        // whenever it is back in it (after a repeated request, say).
+        alignas(dtCrowdAgent) AgentBytes still;
+        std::vector<dtPolyRef> stillPath;
+        float dt = 0.0f;  // of that update
+        bool known = false;
+        bool out = false;     // left out of the update under way
+        bool looked = false;  // seen holds its state before that update
     };
     std::vector<Agent> agents;  // by crowd index
 };
@@ -307,7 +312,7 @@ bool NavMeshSystem::Join(NavMeshAgent& a, const Vector3& at) {
         return a.crowdIndex_ >= 0;
     }
     a.crowdIndex_ = idx;
-    rest_->agents[static_cast<size_t>(idx)].still = false;
+    rest_->agents[static_cast<size_t>(idx)].known = false;
     a.arrived_ = false;
     a.written_ = p;
     a.transform().SetPosition(p);
@@ -317,7 +322,7 @@ bool NavMeshSystem::Join(NavMeshAgent& a, const Vector3& at) {
 void NavMeshSystem::Leave(NavMeshAgent& a) {
     if (crowd_ && a.crowdIndex_ >= 0) {
         crowd_->removeAgent(a.crowdIndex_);
-        rest_->agents[static_cast<size_t>(a.crowdIndex_)].still = false;
+        rest_->agents[static_cast<size_t>(a.crowdIndex_)].known = false;
     }
     a.crowdIndex_ = -1;
 }
@@ -503,11 +508,11 @@ void NavMeshSystem::Follow(NavMeshAgent& a, float dt) {
 
 bool NavMeshSystem::MaySitOut(int index, float dt) const {
     const Rest::Agent& r = rest_->agents[static_cast<size_t>(index)];
-    if (!r.still || !SameFloat(r.dt, dt)) return false;
+    if (!r.known || !SameFloat(r.dt, dt)) return false;
     const dtCrowdAgent& ag = *crowd_->getAgent(index);
     if (!ag.active || ag.state != DT_CROWDAGENT_STATE_WALKING || ag.nneis != 0) return false;
     if (ag.targetState != DT_CROWDAGENT_TARGET_NONE && ag.targetState != DT_CROWDAGENT_TARGET_VALID) return false;
-    if (!SameButTimers(ag, r.seen, r.seenPath) || !TimersQuiet(ag, dt)) return false;
+    if (!SameButTimers(ag, r.still, r.stillPath) || !TimersQuiet(ag, dt)) return false;
     // Out of each other's neighbour range, worked out as the crowd's search does.
     for (const NavMeshAgent* other : agents_) {
         if (other->crowdIndex_ < 0 || other->crowdIndex_ == index) continue;
@@ -538,6 +543,9 @@ void NavMeshSystem::UpdateCrowd(float dt) {
             ag.active = false;
             return;
         }
+        // A moving agent is not worth a look: its update moves it on.
+        r.looked = sitOut && ag.vel[0] == 0.0f && ag.vel[1] == 0.0f && ag.vel[2] == 0.0f;
+        if (!r.looked) return;
         std::memcpy(r.seen, BytesOf(ag), sizeof r.seen);
         r.seenPath.assign(ag.corridor.getPath(), ag.corridor.getPath() + ag.corridor.getPathCount());
     });
@@ -550,13 +558,16 @@ void NavMeshSystem::UpdateCrowd(float dt) {
             ++updatesSatOut_;
             return;
         }
-        r.dt = dt;
-        r.still = false;
-        if (!sitOut || ag.state != DT_CROWDAGENT_STATE_WALKING || !SameButTimers(ag, r.seen, r.seenPath)) return;
+        if (!sitOut) r.known = false;
+        if (!r.looked || ag.state != DT_CROWDAGENT_STATE_WALKING || !SameButTimers(ag, r.seen, r.seenPath)) return;
         float topology, replan;
         NextTimers(ag, FloatAt(r.seen, OffsetOf(ag, ag.topologyOptTime)), FloatAt(r.seen, OffsetOf(ag, ag.targetReplanTime)),
                    dt, topology, replan);
-        r.still = SameFloat(topology, ag.topologyOptTime) && SameFloat(replan, ag.targetReplanTime);
+        if (!SameFloat(topology, ag.topologyOptTime) || !SameFloat(replan, ag.targetReplanTime)) return;
+        std::memcpy(r.still, r.seen, sizeof r.still);
+        r.stillPath = r.seenPath;
+        r.dt = dt;
+        r.known = true;
     });
 }
 
