@@ -74,9 +74,13 @@ void ParticleSystem::Stop(bool clear) {
 }
 
 void ParticleSystem::Emit(int count) {
+    if (count <= 0 || particleCount() >= maxParticles) return;
     const float cosMax = Mathf::Cos(Mathf::Clamp(shapeAngle, 0.0f, 180.0f) * Mathf::Deg2Rad);
     const bool world = simulationSpace == EParticleSpace::World;
+    // Asked once: nothing here moves the emitter.
     const Transform& t = transform();
+    const Vector3 origin = world ? t.position() : Vector3::zero;
+    const Quaternion turn = world ? t.rotation() : Quaternion::identity;
     for (int i = 0; i < count && particleCount() < maxParticles; ++i) {
         // Uniform over the cone's cap: cos(theta) is uniform between cos(angle) and 1.
         const float phi = NextFloat() * 2.0f * Mathf::PI;
@@ -84,8 +88,8 @@ void ParticleSystem::Emit(int count) {
         const float sinT = std::sqrt(std::max(0.0f, 1.0f - cosT * cosT));
         const Vector3 dir{sinT * Mathf::Cos(phi), sinT * Mathf::Sin(phi), cosT};
         Particle p;
-        p.position = world ? t.position() : Vector3::zero;
-        p.velocity = (world ? t.rotation() * dir : dir) * startSpeed;
+        p.position = origin;
+        p.velocity = (world ? turn * dir : dir) * startSpeed;
         p.lifetime = startLifetime;
         p.size = startSize;
         p.color = startColor;
