@@ -510,6 +510,8 @@ bool NavMeshSystem::MaySitOut(int index, float dt) const {
     const Rest::Agent& r = rest_->agents[static_cast<size_t>(index)];
     if (!r.known || !SameFloat(r.dt, dt)) return false;
     const dtCrowdAgent& ag = *crowd_->getAgent(index);
+    // Known states are still ones, so a moving agent is not in one.
+    if (ag.vel[0] != 0.0f || ag.vel[1] != 0.0f || ag.vel[2] != 0.0f) return false;
     if (!ag.active || ag.state != DT_CROWDAGENT_STATE_WALKING || ag.nneis != 0) return false;
     if (ag.targetState != DT_CROWDAGENT_TARGET_NONE && ag.targetState != DT_CROWDAGENT_TARGET_VALID) return false;
     if (!SameButTimers(ag, r.still, r.stillPath) || !TimersQuiet(ag, dt)) return false;
