@@ -169,7 +169,7 @@ private:
     size_t Candidates(const TypeQuery& q) const;
     bool AppendPath(const Component* c, std::vector<uint32_t>& out) const;
     void GatherByPaths(const TypeQuery& q, bool includeInactive) const;
-    void RunPhase(int phase);
+    template <int Phase> void RunPhase();
     void FlushStarts();
     void RunTimers();
     void RunCoroutines();
