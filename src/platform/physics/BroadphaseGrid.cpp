@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/ReserveAhead.h"
+
 namespace engine {
 
 namespace {
@@ -36,6 +38,8 @@ void BroadphaseGrid::Build() {
     uint32_t buckets = 64;
     while (buckets < 2 * members) buckets <<= 1;
     mask_ = buckets - 1;
+    ReserveAhead(n, movedAt_, inMoved_, big_, firstPlaced_, placedCount_, mark_);
+    ReserveAhead(buckets + 1, start_, cursor_);
     start_.assign(buckets + 1, 0);
     if (bucketSeen_.size() != buckets) {
         bucketSeen_.assign(buckets, 0);
@@ -92,6 +96,7 @@ void BroadphaseGrid::Build() {
         if (pass == kSolid) fixedItems = placed_.size();
     }
     for (uint32_t b = 0; b < buckets; ++b) start_[b + 1] += start_[b];
+    ReserveAhead(placed_.size(), items_, placedAt_);
     items_.resize(start_[buckets]);
     cursor_.assign(start_.begin(), start_.end() - 1);
     placedAt_.resize(placed_.size());

@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "platform/core/ChangeWatch.h"
+#include "platform/core/ReserveAhead.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
@@ -758,7 +759,7 @@ void PhysicsSystem::DiffPairs(std::vector<Report>& out) {
         return;
     enters_.clear();
     next_.clear();
-    next_.reserve(current_.size());
+    ReserveAhead(std::max<size_t>(current_.size(), 128), next_);
     size_t i = 0, j = 0;
     while (i < active_.size() || j < current_.size()) {
         if (j == current_.size() || (i < active_.size() && active_[i].key < current_[j].key)) {
