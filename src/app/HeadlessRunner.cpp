@@ -23,14 +23,21 @@ int RunHeadless(const Options& options, BalanceLog* balance) {
     const float dt = 1.0f / 60.0f;
     FrameStats logic;
     int64_t frames = 0;
+    // One clock read a frame: a frame's end starts the next one's time. Reading the clock
+    // costs more than the loop's own checks, which the figure takes in.
+    auto start = clock::now();
     while (!EndSignalled() && !world.quitRequested()) {
         if (options.frames && frames >= *options.frames) break;
         if (options.seconds && engine::Time::unscaledTimeAsDouble + 1e-9 >= *options.seconds) break;
-        auto start = clock::now();
         world.Step(dt);
-        logic.Add(std::chrono::duration<double, std::milli>(clock::now() - start).count());
+        const auto end = clock::now();
+        logic.Add(std::chrono::duration<double, std::milli>(end - start).count());
+        start = end;
         ++frames;
-        if (balance && frames % 600 == 0) balance->Sample(engine::Time::timeAsDouble);
+        if (balance && frames % 600 == 0) {
+            balance->Sample(engine::Time::timeAsDouble);
+            start = clock::now();  // writing the sample is not the next frame's work
+        }
     }
     if (balance) balance->Sample(engine::Time::timeAsDouble);
     engine::Json game = GameSummary();

@@ -67,6 +67,7 @@ World::~World() {
     timers_.clear();
     // Children before parents does not matter here: nothing runs, memory is just released.
     objects_.clear();
+    serviceSlots_.clear();
     services_.clear();
     current_ = nullptr;
 }
@@ -108,7 +109,7 @@ void World::Step(float unscaledDelta) {
         Time::deltaTime = Time::fixedDeltaTime;
         Time::time = Time::fixedTime;
         FlushStarts();
-        RunPhase(2);
+        RunPhase<2>();
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PhysicsStep();
         Time::inFixedTimeStep = false;
     }
@@ -118,10 +119,10 @@ void World::Step(float unscaledDelta) {
 
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PreUpdate();
     FlushStarts();
-    RunPhase(0);
+    RunPhase<0>();
     RunTimers();
     RunCoroutines();
-    RunPhase(1);
+    RunPhase<1>();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PostLateUpdate();
 
     FlushDestroys();
@@ -138,30 +139,31 @@ void World::RunSeconds(float seconds, float unscaledDelta) {
     while (Time::unscaledTimeAsDouble < end && !quitRequested_) Step(unscaledDelta);
 }
 
-void World::RunPhase(int phase) {
-    auto& list = lists_[phase];
-    int outer = iterating_;
-    iterating_ = phase;
+template <int Phase>
+void World::RunPhase() {
+    std::vector<Behaviour*>& list = lists_[Phase];
+    const int outer = iterating_;
+    iterating_ = Phase;
     const size_t n = list.size();
+    // Only live behaviours are listed (going dead empties the slot), so a listed one needs
+    // no live check. The list is read afresh each time: a hook may add to it.
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = list[i];
-        if (!b || !b->live_ || !b->started_ || b->IsDestroyed()) continue;
-        switch (phase) {
-            case 0: b->Update(); break;
-            case 1: b->LateUpdate(); break;
-            default: b->FixedUpdate(); break;
-        }
+        if (!b || !b->started_ || b->IsDestroyed()) continue;
+        if constexpr (Phase == 0) b->Update();
+        else if constexpr (Phase == 1) b->LateUpdate();
+        else b->FixedUpdate();
     }
     iterating_ = outer;
-    if (listDirty_[phase] && iterating_ != phase) {
+    if (listDirty_[Phase] && iterating_ != Phase) {
         size_t w = 0;
         for (size_t i = 0; i < list.size(); ++i) {
             if (!list[i]) continue;
-            list[i]->listSlot_[phase] = static_cast<int>(w);
+            list[i]->listSlot_[Phase] = static_cast<int>(w);
             list[w++] = list[i];
         }
         list.resize(w);
-        listDirty_[phase] = false;
+        listDirty_[Phase] = false;
     }
 }
 

@@ -169,7 +169,7 @@ private:
     size_t Candidates(const TypeQuery& q) const;
     bool AppendPath(const Component* c, std::vector<uint32_t>& out) const;
     void GatherByPaths(const TypeQuery& q, bool includeInactive) const;
-    void RunPhase(int phase);
+    template <int Phase> void RunPhase();
     void FlushStarts();
     void RunTimers();
     void RunCoroutines();
@@ -233,6 +233,14 @@ private:
     std::vector<GameObject*> markStack_;
     std::vector<WorldSystem*> systems_;
     std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> services_;
+    // The same services by a number each type is given on first use, so that the systems
+    // asked on every enable and disable are found without hashing a type name.
+    std::vector<WorldSystem*> serviceSlots_;
+    static inline size_t serviceTypes_ = 0;
+    template <class T> static size_t ServiceSlot() {
+        static const size_t slot = serviceTypes_++;
+        return slot;
+    }
 
     struct AppEvent { bool isPause; bool value; };
     std::vector<AppEvent> appEvents_;
@@ -244,19 +252,23 @@ private:
 
 template <class T>
 T& World::Service() {
+    const size_t slot = ServiceSlot<T>();
+    if (slot < serviceSlots_.size() && serviceSlots_[slot]) return static_cast<T&>(*serviceSlots_[slot]);
     auto it = services_.find(typeid(T));
-    if (it != services_.end()) return static_cast<T&>(*it->second);
-    auto owned = std::make_unique<T>();
-    T* raw = owned.get();
-    services_.emplace(typeid(T), std::move(owned));
-    AddSystem(raw);
-    return *raw;
+    if (it == services_.end()) {
+        auto owned = std::make_unique<T>();
+        it = services_.emplace(typeid(T), std::move(owned)).first;
+        AddSystem(it->second.get());
+    }
+    if (slot >= serviceSlots_.size()) serviceSlots_.resize(slot + 1, nullptr);
+    serviceSlots_[slot] = it->second.get();
+    return static_cast<T&>(*it->second);
 }
 
 template <class T>
 T* World::FindService() const {
-    auto it = services_.find(typeid(T));
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    const size_t slot = ServiceSlot<T>();
+    return slot < serviceSlots_.size() ? static_cast<T*>(serviceSlots_[slot]) : nullptr;
 }
 
 template <class T>

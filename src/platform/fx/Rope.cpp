@@ -82,25 +82,38 @@ void Rope::Relax(int passes) {
     const size_t last = points_.size() - 1;
     // A pinned end is never moved by a pass, so pinning once holds for all of them.
     Pin();
+    // One segment pulls its two points toward its rest length; a locked point stays.
+    auto pull = [rest](Vector3& p, Vector3& q, bool lockP, bool lockQ) {
+        const Vector3 d = q - p;
+        const float dist = d.magnitude();
+        if (dist < 1e-6f || (lockP && lockQ)) return;
+        const Vector3 fix = d * ((dist - rest) / dist);
+        if (lockP) q -= fix;
+        else if (lockQ) p += fix;
+        else {
+            p += fix * 0.5f;
+            q -= fix * 0.5f;
+        }
+    };
     Vector3* pts = points_.data();
     for (int k = 0; k < passes; ++k) {
-        // Each segment pulls its two points toward its rest length, in order; the far point
-        // carries on to the next segment in a register.
+        // Segments in order; the far point carries on to the next segment in a register. Only
+        // the end segments can have a locked point, so the ones between skip the question.
         Vector3 p = pts[0];
-        for (size_t i = 0; i < last; ++i) {
-            Vector3 q = pts[i + 1];
-            const Vector3 d = q - p;
-            const float dist = d.magnitude();
-            const bool lockP = i == 0 && pinFirst, lockQ = i + 1 == last && pinLast;
-            if (!(dist < 1e-6f) && !(lockP && lockQ)) {
-                const Vector3 fix = d * ((dist - rest) / dist);
-                if (lockP) q -= fix;
-                else if (lockQ) p += fix;
-                else {
-                    p += fix * 0.5f;
-                    q -= fix * 0.5f;
-                }
-            }
+        Vector3 q = pts[1];
+        pull(p, q, pinFirst, last == 1 && pinLast);
+        pts[0] = p;
+        p = q;
+        size_t i = 1;
+        for (; i + 1 < last; ++i) {
+            q = pts[i + 1];
+            pull(p, q, false, false);
+            pts[i] = p;
+            p = q;
+        }
+        if (i < last) {
+            q = pts[last];
+            pull(p, q, false, pinLast);
             pts[i] = p;
             p = q;
         }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "platform/core/Debug.h"
@@ -66,10 +67,96 @@ float DistanceToEnd(const dtCrowdAgent& ag) {
     return d;
 }
 
+// ---- agents at rest ---------------------------------------------------------------------
+//
+// Staff spend much of their time standing still, and a crowd update costs about as much for
+// a standing agent as for a walking one. An update that leaves an agent exactly as it found
+// it, but for two timers, does so again whenever the agent is in that state, no other agent
+// is within either one's neighbour range and neither timer reaches the point where the crowd
+// acts on it. Such an agent is left out of the next update (inactive for its length),
+// and its timers are moved on as the update would have moved them.
+
+// The crowd's own thresholds for the timers it acts on.
+constexpr float kOptimizeTopologyAfter = 0.5f;
+constexpr float kReplanAfter = 1.0f;
+constexpr int kReplanLookahead = 10;
+// Its neighbour search gathers at most this many agents: with more, one left out could let
+// another in.
+constexpr int kNeighbourGather = 32;
+
+using AgentBytes = unsigned char[sizeof(dtCrowdAgent)];
+
+const unsigned char* BytesOf(const dtCrowdAgent& ag) { return reinterpret_cast<const unsigned char*>(&ag); }
+
+size_t OffsetOf(const dtCrowdAgent& ag, const float& field) {
+    return static_cast<size_t>(reinterpret_cast<const unsigned char*>(&field) - BytesOf(ag));
+}
+
+float FloatAt(const unsigned char* bytes, size_t offset) {
+    float f;
+    std::memcpy(&f, bytes + offset, sizeof f);
+    return f;
+}
+
+bool SameFloat(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Everything but the two timers, bit for bit, and the corridor's polygons.
+bool SameButTimers(const dtCrowdAgent& ag, const unsigned char* seen, const std::vector<dtPolyRef>& seenPath) {
+    const unsigned char* now = BytesOf(ag);
+    size_t a = OffsetOf(ag, ag.topologyOptTime), b = OffsetOf(ag, ag.targetReplanTime);
+    if (a > b) std::swap(a, b);
+    const size_t f = sizeof(float);
+    if (std::memcmp(now, seen, a) != 0 || std::memcmp(now + a + f, seen + a + f, b - a - f) != 0 ||
+        std::memcmp(now + b + f, seen + b + f, sizeof(dtCrowdAgent) - b - f) != 0)
+        return false;
+    const int n = ag.corridor.getPathCount();
+    return static_cast<size_t>(n) == seenPath.size() &&
+           (n == 0 || std::memcmp(ag.corridor.getPath(), seenPath.data(), seenPath.size() * sizeof(dtPolyRef)) == 0);
+}
+
+bool FollowsPath(const dtCrowdAgent& ag) {
+    return ag.targetState != DT_CROWDAGENT_TARGET_NONE && ag.targetState != DT_CROWDAGENT_TARGET_VELOCITY;
+}
+
+// The timers of a walking agent after one more update: the replan timer always goes on, the
+// topology timer while the agent follows a path the crowd may shorten.
+void NextTimers(const dtCrowdAgent& ag, float topology, float replan, float dt, float& nextTopology,
+                float& nextReplan) {
+    nextReplan = replan + dt;
+    nextTopology = FollowsPath(ag) && (ag.params.updateFlags & DT_CROWD_OPTIMIZE_TOPO) ? topology + dt : topology;
+}
+
+// Neither timer makes the next update act on the agent.
+bool TimersQuiet(const dtCrowdAgent& ag, float dt) {
+    float topology, replan;
+    NextTimers(ag, ag.topologyOptTime, ag.targetReplanTime, dt, topology, replan);
+    if (FollowsPath(ag) && (ag.params.updateFlags & DT_CROWD_OPTIMIZE_TOPO) && topology >= kOptimizeTopologyAfter)
+        return false;
+    return !(ag.targetState == DT_CROWDAGENT_TARGET_VALID && replan > kReplanAfter &&
+             ag.corridor.getPathCount() < kReplanLookahead && ag.corridor.getLastPoly() != ag.targetRef);
+}
+
 }  // namespace
+
+struct NavMeshSystem::Rest {
+    struct Agent {
+        alignas(dtCrowdAgent) AgentBytes seen;  // before the update under way
+        std::vector<dtPolyRef> seenPath;
+        // A state an update was seen to leave as it was, timers aside: the agent may sit out
+        // whenever it is back in it (after a repeated request, say).
+        alignas(dtCrowdAgent) AgentBytes still;
+        std::vector<dtPolyRef> stillPath;
+        float dt = 0.0f;  // of that update
+        bool known = false;
+        bool out = false;     // left out of the update under way
+        bool looked = false;  // seen holds its state before that update
+    };
+    std::vector<Agent> agents;  // by crowd index
+};
 
 void NavMeshSystem::CrowdDeleter::operator()(dtCrowd* c) const { dtFreeCrowd(c); }
 void NavMeshSystem::QueryDeleter::operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
+void NavMeshSystem::RestDeleter::operator()(Rest* r) const { delete r; }
 
 NavMeshSystem::NavMeshSystem() = default;
 
@@ -134,6 +221,7 @@ void NavMeshSystem::RemoveAgent(NavMeshAgent* a) {
 
 void NavMeshSystem::DropMesh() {
     crowd_.reset();
+    rest_.reset();
     query_.reset();
     mesh_.reset();
     crowdCapacity_ = 0;
@@ -194,6 +282,9 @@ void NavMeshSystem::RecreateCrowd(int capacity) {
         return;
     }
     crowdCapacity_ = capacity;
+    rest_.reset(new Rest);
+    rest_->agents.resize(static_cast<size_t>(capacity));
+    updatesSatOut_ = 0;
     dtObstacleAvoidanceParams avoid = *crowd_->getObstacleAvoidanceParams(0);
     avoid.velBias = 0.5f;
     avoid.adaptiveDivs = 7;
@@ -221,6 +312,7 @@ bool NavMeshSystem::Join(NavMeshAgent& a, const Vector3& at) {
         return a.crowdIndex_ >= 0;
     }
     a.crowdIndex_ = idx;
+    rest_->agents[static_cast<size_t>(idx)].known = false;
     a.arrived_ = false;
     a.written_ = p;
     a.transform().SetPosition(p);
@@ -228,7 +320,10 @@ bool NavMeshSystem::Join(NavMeshAgent& a, const Vector3& at) {
 }
 
 void NavMeshSystem::Leave(NavMeshAgent& a) {
-    if (crowd_ && a.crowdIndex_ >= 0) crowd_->removeAgent(a.crowdIndex_);
+    if (crowd_ && a.crowdIndex_ >= 0) {
+        crowd_->removeAgent(a.crowdIndex_);
+        rest_->agents[static_cast<size_t>(a.crowdIndex_)].known = false;
+    }
     a.crowdIndex_ = -1;
 }
 
@@ -411,6 +506,73 @@ void NavMeshSystem::Follow(NavMeshAgent& a, float dt) {
     t.SetRotation(Quaternion::RotateTowards(t.rotation(), Quaternion::LookRotation(flat), a.angularSpeed * dt));
 }
 
+bool NavMeshSystem::MaySitOut(int index, float dt) const {
+    const Rest::Agent& r = rest_->agents[static_cast<size_t>(index)];
+    if (!r.known || !SameFloat(r.dt, dt)) return false;
+    const dtCrowdAgent& ag = *crowd_->getAgent(index);
+    // Known states are still ones, so a moving agent is not in one.
+    if (ag.vel[0] != 0.0f || ag.vel[1] != 0.0f || ag.vel[2] != 0.0f) return false;
+    if (!ag.active || ag.state != DT_CROWDAGENT_STATE_WALKING || ag.nneis != 0) return false;
+    if (ag.targetState != DT_CROWDAGENT_TARGET_NONE && ag.targetState != DT_CROWDAGENT_TARGET_VALID) return false;
+    if (!SameButTimers(ag, r.still, r.stillPath) || !TimersQuiet(ag, dt)) return false;
+    // Out of each other's neighbour range, worked out as the crowd's search does.
+    for (const NavMeshAgent* other : agents_) {
+        if (other->crowdIndex_ < 0 || other->crowdIndex_ == index) continue;
+        const dtCrowdAgent& o = *crowd_->getAgent(other->crowdIndex_);
+        if (!o.active) continue;
+        float d[3];
+        dtVsub(d, o.npos, ag.npos);
+        d[1] = 0.0f;
+        const float range = std::max(ag.params.collisionQueryRange, o.params.collisionQueryRange);
+        if (!(dtVlenSqr(d) > dtSqr(range))) return false;
+    }
+    return true;
+}
+
+void NavMeshSystem::UpdateCrowd(float dt) {
+    std::vector<Rest::Agent>& rest = rest_->agents;
+    auto eachJoined = [&](auto&& f) {
+        for (const NavMeshAgent* a : agents_)
+            if (a->crowdIndex_ >= 0)
+                f(a->crowdIndex_, rest[static_cast<size_t>(a->crowdIndex_)], *crowd_->getEditableAgent(a->crowdIndex_));
+    };
+    int joined = 0;
+    eachJoined([&](int, Rest::Agent&, dtCrowdAgent&) { ++joined; });
+    const bool sitOut = restingAgentsSitOut && joined <= kNeighbourGather;
+    eachJoined([&](int index, Rest::Agent& r, dtCrowdAgent&) { r.out = sitOut && MaySitOut(index, dt); });
+    eachJoined([&](int, Rest::Agent& r, dtCrowdAgent& ag) {
+        if (r.out) {
+            ag.active = false;
+            return;
+        }
+        // A moving agent is not worth a look: its update moves it on.
+        r.looked = sitOut && ag.vel[0] == 0.0f && ag.vel[1] == 0.0f && ag.vel[2] == 0.0f;
+        if (!r.looked) return;
+        std::memcpy(r.seen, BytesOf(ag), sizeof r.seen);
+        r.seenPath.assign(ag.corridor.getPath(), ag.corridor.getPath() + ag.corridor.getPathCount());
+    });
+    crowd_->update(dt, nullptr);
+    eachJoined([&](int, Rest::Agent& r, dtCrowdAgent& ag) {
+        if (r.out) {
+            ag.active = true;
+            NextTimers(ag, ag.topologyOptTime, ag.targetReplanTime, dt, ag.topologyOptTime, ag.targetReplanTime);
+            r.out = false;
+            ++updatesSatOut_;
+            return;
+        }
+        if (!sitOut) r.known = false;
+        if (!r.looked || ag.state != DT_CROWDAGENT_STATE_WALKING || !SameButTimers(ag, r.seen, r.seenPath)) return;
+        float topology, replan;
+        NextTimers(ag, FloatAt(r.seen, OffsetOf(ag, ag.topologyOptTime)), FloatAt(r.seen, OffsetOf(ag, ag.targetReplanTime)),
+                   dt, topology, replan);
+        if (!SameFloat(topology, ag.topologyOptTime) || !SameFloat(replan, ag.targetReplanTime)) return;
+        std::memcpy(r.still, r.seen, sizeof r.still);
+        r.stillPath = r.seenPath;
+        r.dt = dt;
+        r.known = true;
+    });
+}
+
 void NavMeshSystem::PreUpdate() {
     if (!EnsureBuilt() || !crowd_) return;
     const float dt = Time::deltaTime;
@@ -427,7 +589,7 @@ void NavMeshSystem::PreUpdate() {
     if (dt <= 0.0f) return;
     for (NavMeshAgent* a : agents_)
         if (a->crowdIndex_ >= 0) Steer(*a, dt);
-    crowd_->update(dt, nullptr);
+    UpdateCrowd(dt);
     for (NavMeshAgent* a : agents_) {
         if (a->crowdIndex_ < 0) continue;
         CheckArrival(*a);

@@ -55,9 +55,19 @@ public:
 
     void PreUpdate() override;
 
+    // Off makes every agent take part in every crowd update, to check agents left out while
+    // at rest against ones that keep going.
+    static inline bool restingAgentsSitOut = true;
+    // Agent updates left out since the crowd was made, because the agent was at rest.
+    int64_t updatesSatOut() const { return updatesSatOut_; }
+    // For tests that look inside the crowd.
+    dtCrowd* crowd() const { return crowd_.get(); }
+
 private:
     struct CrowdDeleter { void operator()(dtCrowd* c) const; };
     struct QueryDeleter { void operator()(dtNavMeshQuery* q) const; };
+    struct Rest;
+    struct RestDeleter { void operator()(Rest* r) const; };
 
     NavMeshSystem();
     void Retain();
@@ -74,6 +84,8 @@ private:
     void CheckArrival(NavMeshAgent& a);
     void Follow(NavMeshAgent& a, float dt);
     int StraightPath(const NavMeshAgent& a, float* points, int maxPoints) const;
+    void UpdateCrowd(float dt);
+    bool MaySitOut(int index, float dt) const;
 
     World* world_ = nullptr;
     int users_ = 0;
@@ -87,6 +99,8 @@ private:
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
     int crowdCapacity_ = 0;
+    std::unique_ptr<Rest, RestDeleter> rest_;
+    int64_t updatesSatOut_ = 0;
 };
 
 }  // namespace engine

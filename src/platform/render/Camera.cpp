@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/GameObject.h"
 #include "platform/math/Mathf.h"
@@ -92,6 +93,21 @@ Matrix4x4 Camera::worldToCameraMatrix() const {
     const Transform& t = transform();
     const Matrix4x4 view = Matrix4x4::TRS(t.position(), t.rotation(), Vector3::one).inverse();
     return Matrix4x4::Scale({1.0f, 1.0f, -1.0f}) * view;
+}
+
+const Frustum& Camera::frustum() const {
+    const Transform& t = transform();
+    const Vector3 p = t.position();
+    const Quaternion q = t.rotation();
+    const float inputs[kFrustumInputs] = {p.x, p.y, p.z, q.x, q.y, q.z, q.w, fieldOfView, nearClipPlane, farClipPlane,
+                                          orthographic ? orthographicSize : 0.0f, orthographic ? 1.0f : 0.0f,
+                                          static_cast<float>(pixelWidth()), static_cast<float>(pixelHeight())};
+    // Bit for bit, so the kept planes are exactly the ones a fresh working-out gives.
+    if (frustumKept_ && std::memcmp(inputs, frustumInputs_, sizeof inputs) == 0) return frustum_;
+    std::memcpy(frustumInputs_, inputs, sizeof inputs);
+    frustum_ = Frustum::FromClipMatrix(projectionMatrix() * worldToCameraMatrix());
+    frustumKept_ = true;
+    return frustum_;
 }
 
 Matrix4x4 Camera::projectionMatrix() const {

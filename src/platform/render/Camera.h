@@ -48,7 +48,9 @@ public:
     // GL view matrix: looks down -z, so the engine's forward is flipped.
     Matrix4x4 worldToCameraMatrix() const;
     Matrix4x4 projectionMatrix() const;
-    Frustum frustum() const { return Frustum::FromClipMatrix(projectionMatrix() * worldToCameraMatrix()); }
+    // Kept until the placement or a setting it is made from changes: a still camera is asked
+    // every frame.
+    const Frustum& frustum() const;
     bool Sees(int layer) const { return (static_cast<unsigned>(cullingMask) >> (layer & 31)) & 1u; }
 
     void OnEnable() override;
@@ -57,6 +59,11 @@ public:
 private:
     // Half the view size at one unit of depth (perspective) or in units (orthographic).
     float HalfHeightAt(float depth) const;
+
+    static constexpr size_t kFrustumInputs = 14;
+    mutable float frustumInputs_[kFrustumInputs] = {};
+    mutable Frustum frustum_;
+    mutable bool frustumKept_ = false;
 };
 
 }  // namespace engine

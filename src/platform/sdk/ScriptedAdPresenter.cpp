@@ -15,7 +15,7 @@ void ScriptedAdPresenter::SetReady(const std::string& position, bool ready) {
 bool ScriptedAdPresenter::IsReady(const AdRequest& ad) { return ReadyAt(ad.position); }
 
 void ScriptedAdPresenter::Play(const AdRequest& ad, Function<void(AdShowResult)> done) {
-    played.push_back(ad);
+    if (keepPlayed) played.push_back(ad);
     AdShowResult result = defaultResult;
     if (!queued.empty()) {
         result = queued.front();

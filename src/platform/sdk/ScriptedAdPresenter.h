@@ -28,7 +28,8 @@ public:
     bool IsShowing(const std::string& position) const { return showing.count(position) != 0; }
     bool IsWaiting(const std::string& position) const { return waiting.count(position) != 0; }
 
-    std::vector<AdRequest> played;        // every Play, in order
+    std::vector<AdRequest> played;        // every Play, in order, while keepPlayed
+    bool keepPlayed = true;               // off for the game's own, which answers for hours
     std::vector<SdkPage> pages;           // every page opened, in order
 
     bool IsReady(const AdRequest& ad) override;

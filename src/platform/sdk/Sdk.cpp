@@ -38,6 +38,7 @@ bool Sdk::Configure(const SdkConfig& config, std::string& error) {
     Backend& b = B();
     b.config = config;
     b.builtIn = ScriptedAdPresenter{};
+    b.builtIn.keepPlayed = false;
     b.builtIn.allReady = config.adAnswer != AdAnswer::None;
     switch (config.adAnswer) {
         case AdAnswer::Twice: b.builtIn.defaultResult = AdShowResult::WatchedTwice(); break;
@@ -55,6 +56,7 @@ void Sdk::Reset() {
     Backend& b = B();
     b.config = SdkConfig{};
     b.builtIn = ScriptedAdPresenter{};
+    b.builtIn.keepPlayed = false;
     b.presenter = nullptr;
     b.analytics.Close();
     std::string ignored;

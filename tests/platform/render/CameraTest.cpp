@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
 
 #include "platform/math/Mathf.h"
+#include "platform/render/Screen.h"
 #include "RenderTestSupport.h"
 
 using namespace engine;
@@ -116,6 +120,31 @@ TEST_F(CameraTest, MainPrefersTheMarkedEnabledCamera) {
     first->gameObject().SetActive(false);
     EXPECT_EQ(Camera::main(), nullptr);
     EXPECT_TRUE(Camera::allCameras().empty());
+}
+
+TEST_F(CameraTest, KeptFrustumMatchesAFreshOneThroughRandomEdits) {
+    GameObject* rig = GameObject::Create("rig");
+    Camera* cam = MakeCamera({0, 20, -5}, {70, 0, 0});
+    cam->transform().SetParent(&rig->transform());
+    std::mt19937 rng(5);
+    auto value = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    for (int i = 0; i < 2000; ++i) {
+        switch (rng() % 10) {
+            case 0: cam->transform().SetPosition({value(-9, 9), value(5, 30), value(-9, 9)}); break;
+            case 1: cam->transform().SetEulerAngles({value(20, 90), value(-180, 180), 0}); break;
+            case 2: rig->transform().SetPosition({value(-9, 9), 0, value(-9, 9)}); break;
+            case 3: rig->transform().SetEulerAngles({0, value(-180, 180), 0}); break;
+            case 4: cam->fieldOfView = value(30, 90); break;
+            case 5: cam->nearClipPlane = value(0.1f, 1); cam->farClipPlane = value(50, 500); break;
+            case 6: cam->orthographic = !cam->orthographic; break;
+            case 7: cam->orthographicSize = value(2, 20); break;
+            case 8: Screen::SetResolution(640 + static_cast<int>(rng() % 1280), 360 + static_cast<int>(rng() % 720)); break;
+            default: break;  // asked again unchanged
+        }
+        const Frustum fresh = Frustum::FromClipMatrix(cam->projectionMatrix() * cam->worldToCameraMatrix());
+        ASSERT_EQ(std::memcmp(&fresh, &cam->frustum(), sizeof fresh), 0) << "edit " << i;
+    }
+    Screen::Reset();
 }
 
 TEST(CameraWorldTest, ANewWorldStartsWithoutTheOldCameras) {
