@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/BlockLists.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 
@@ -14,7 +15,8 @@ class BaseVehicle;
 class VehicleFrontSensor : public engine::Behaviour {
 public:
     engine::Ref<BaseVehicle> vehicle;
-    std::vector<engine::Ref<engine::GameObject>> obstacles;
+    // In engine blocks, so a new vehicle takes the list memory of one gone before.
+    engine::PartVector<engine::Ref<engine::GameObject>> obstacles;
     // Shown over the vehicle while the player stands in its way, so they see why it waits.
     engine::Ref<engine::GameObject> blockedMarker;
 

@@ -53,6 +53,7 @@ World::World() {
     routines_.reserve(2 * kSpareRecords);
     for (size_t i = 0; i < kSpareRecords; ++i) {
         spareTimers_.push_back(std::make_unique<Timer>());
+        spareTimers_.back()->name.reserve(31);  // the names calls are known by fit
         spareRoutines_.push_back(std::make_unique<Routine>());
     }
 }

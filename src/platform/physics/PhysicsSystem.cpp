@@ -781,6 +781,7 @@ void PhysicsSystem::DiffPairs(std::vector<Report>& out) {
         }
     }
     active_.swap(next_);
+    ReserveAhead(std::max<size_t>(out.size() + enters_.size(), 64), out);
     out.insert(out.end(), enters_.begin(), enters_.end());
 }
 
