@@ -203,6 +203,7 @@ private:
 
     std::vector<std::unique_ptr<Timer>> timers_;
     std::vector<std::unique_ptr<Timer>> spareTimers_;  // finished ones, kept for reuse
+    bool timersCancelled_ = false;  // some in timers_ are finished
     std::vector<std::unique_ptr<Routine>> routines_;
     std::vector<std::unique_ptr<Routine>> spareRoutines_;  // finished ones, kept for reuse
     uint64_t nextId_ = 1;
