@@ -202,8 +202,9 @@ int main(int argc, char** argv) {
     std::sort(sorted.begin(), sorted.end());
     const double frames = static_cast<double>(perFrame.size());
     auto at = [&](double q) { return sorted[std::min(sorted.size() - 1, static_cast<size_t>(q * frames))]; };
-    std::printf("level 1, bot playing, game s %.0f to %.0f: %zu frames counted, %.1f %% of them without allocations\n", warmUp,
-                countedUntil, perFrame.size(), 100.0 * static_cast<double>(perFrame.size() - static_cast<size_t>(allocating)) / frames);
+    std::printf("level 1, bot playing, game s %.0f to %.0f: %zu frames counted, %.2f %% of them without allocations (%lld allocated)\n",
+                warmUp, countedUntil, perFrame.size(), 100.0 * static_cast<double>(perFrame.size() - static_cast<size_t>(allocating)) / frames,
+                allocating);
     std::printf("allocations per frame: median %lld, mean %.2f, p90 %lld, p99 %lld, max %lld\n", at(0.5), static_cast<double>(total) / frames,
                 at(0.9), at(0.99), sorted.back());
     for (int i = 0; i < 3; ++i)

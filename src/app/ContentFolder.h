@@ -11,8 +11,10 @@ struct ContentFolder {
                             const std::string& builtFrom);
     // This process's binary, or "" when the system will not say.
     static std::string Executable();
-    // Names this build of the binary (path, size, modification time), so what a check found
-    // is not trusted by a rebuilt game; "" when the binary cannot be looked at.
+    // Names this build of the program: the build ids of the binary and of every library it
+    // loaded, so what a check or a bake found is not trusted by a rebuilt game or an updated
+    // library. A binary without a build id is named by its path, size and modification time;
+    // "" when it cannot be looked at.
     static std::string ExecutableStamp();
 };
 

@@ -28,6 +28,7 @@
 #include "platform/core/World.h"
 #include "platform/input/InputScriptPlayer.h"
 #include "platform/input/InputSystem.h"
+#include "platform/nav/NavMeshBuilder.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/SceneManager.h"
@@ -81,19 +82,20 @@ int main(int argc, char** argv) {
                                                         FORECOURT_INSTALLED_ASSETS, FORECOURT_ASSETS_DIR);
     options.assetsDir = assets;
     app::StartMark("main");
+    const std::string program = app::ContentFolder::ExecutableStamp();
+    const std::string cacheDir = engine::DataDir::CacheDir();
     {
         // The whole folder is checked before anything of it runs; every problem is listed. A
-        // folder that passed before, byte for byte and with this same binary, is not checked again.
+        // folder that passed before, byte for byte and with this same build, is not checked again.
         std::vector<std::string> problems;
-        const std::string program = app::ContentFolder::ExecutableStamp();
-        const std::string cacheDir = engine::DataDir::CacheDir();
-        const std::string stampFile = program.empty() || cacheDir.empty() ? std::string() : cacheDir + "/content-check";
+        const std::string stampFile = program.empty() || cacheDir.empty() ? std::string() : cacheDir + "/content-checks";
         if (!engine::ContentCheck::RunRemembered(assets, stampFile, program, problems)) {
             for (const std::string& p : problems) std::fprintf(stderr, "%s\n", engine::Quoted(p).c_str());
             return 2;
         }
     }
     app::StartMark("content checked");
+    if (!cacheDir.empty()) engine::NavMeshBuilder::KeepBakesIn(cacheDir, program);
     if (!sdk.LoadShippedRemoteConfig(assets, error)) return Fail(error, 2);
     if (const char* autosave = std::getenv("FORECOURT_AUTOSAVE_SECONDS"); autosave && *autosave) {
         // For tests that kill the game and must not wait a minute between saves.

@@ -139,7 +139,7 @@ void BaseBuildArea::Build(bool isLoadedFromCache) {
         SoundManager::Play(&SoundManager::onBuildSound);
         Vibration::Success();
     }
-    engine::Kvel::TjManager::TJCustomEvent("self_map", {{"unlock", analyticsName}});
+    engine::Kvel::TjManager::TJCustomEvent("self_map", "unlock", analyticsName);
     if (content) content->SetActive(true);
     isBuilt = true;
     for (const auto& o : linkedObjects)

@@ -2,6 +2,7 @@
 
 #include "core/IPoolable.h"
 #include "platform/reflect/Instantiate.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/reflect/TypeRegistry.h"
 
 namespace game {
@@ -10,7 +11,12 @@ using engine::GameObject;
 
 GameObject* ObjectPool::Create(const engine::Ref<GameObject>& tmpl, const engine::Ref<engine::Transform>& parent) {
     if (!tmpl) return nullptr;
-    return engine::Instantiate(*tmpl, parent.get(), false);
+    GameObject* b = engine::Instantiate(*tmpl, parent.get(), false);
+    // Each copy's effects get their memory now, at load, rather than on the copy's first
+    // trip out of the pool in the middle of play.
+    if (b)
+        for (engine::ParticleSystem* ps : b->GetComponentsInChildren<engine::ParticleSystem>(true)) ps->Reserve();
+    return b;
 }
 
 void ObjectPool::Awake() {

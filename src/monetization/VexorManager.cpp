@@ -107,7 +107,7 @@ void VexorManager::ShowAdBanner() {
 
 void VexorManager::HideAdBanner() { ADManager::CloseAd(VideoData::banner); }
 
-void VexorManager::OnShowAd(const std::string& title, std::function<void()> callback) {
+void VexorManager::OnShowAd(const std::string& title, engine::Function<void()> callback) {
     if (GetChannel()) {
         if (callback) callback();
         return;
@@ -117,7 +117,7 @@ void VexorManager::OnShowAd(const std::string& title, std::function<void()> call
         return;
     }
     OnTjCustom("ad_video_ready", "ad_pos", title);
-    ADManager::OpenAd(title, [callback](ADResult result, const ADParam& param) {
+    ADManager::OpenAd(title, [callback = std::move(callback)](ADResult result, const ADParam& param) {
         // The answer comes a frame or more later; the facade may have been replaced meanwhile.
         VexorManager* facade = instance.get();
         if (result != ADResult::Success || !callback) {
@@ -210,7 +210,7 @@ void VexorManager::OnShowBtnByChanel(engine::Button* fkBtn, engine::Button* more
 void VexorManager::OnTjCustom(const std::string& eventId) { TjManager::TJCustomEvent(eventId); }
 
 void VexorManager::OnTjCustom(const std::string& eventId, const std::string& key, const std::string& value) {
-    TjManager::TJCustomEvent(eventId, {{key, value}});
+    TjManager::TJCustomEvent(eventId, key, value);
 }
 
 void VexorManager::OnTjStartLevel(int level) { TjManager::StartLevel(std::to_string(level)); }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Function.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -53,7 +54,7 @@ public:
 
     // Rewarded video: `callback` runs only when it was watched to the end (at once in the
     // ad-free channels).
-    void OnShowAd(const std::string& title, std::function<void()> callback);
+    void OnShowAd(const std::string& title, engine::Function<void()> callback);
     // Shows `button` exactly when a video is ready at `title` or the channel is ad-free.
     void CheckAdReady(const std::string& title, engine::GameObject* button);
     bool CheckAdReady(const std::string& title) const;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/core/JsonString.h"
 #include "platform/core/Utf8Check.h"
 
 namespace game {
@@ -83,28 +84,7 @@ JsonText& JsonText::String(std::string_view raw) {
     const std::string repaired = clean ? std::string() : engine::RepairUtf8(raw);
     const std::string_view v = clean ? raw : std::string_view(repaired);
     Separate();
-    out_ += '"';
-    for (unsigned char c : v) {
-        switch (c) {
-            case '"': out_ += "\\\""; break;
-            case '\\': out_ += "\\\\"; break;
-            case '\n': out_ += "\\n"; break;
-            case '\r': out_ += "\\r"; break;
-            case '\t': out_ += "\\t"; break;
-            case '\b': out_ += "\\b"; break;
-            case '\f': out_ += "\\f"; break;
-            default:
-                if (c < 0x20) {
-                    static const char* hex = "0123456789abcdef";
-                    out_ += "\\u00";
-                    out_ += hex[c >> 4];
-                    out_ += hex[c & 15];
-                } else {
-                    out_ += static_cast<char>(c);
-                }
-        }
-    }
-    out_ += '"';
+    engine::AppendJsonString(out_, v);
     needComma_ = true;
     return *this;
 }

@@ -9,7 +9,7 @@ namespace {
 VexorManager* Facade() { return VexorManager::instance.get(); }
 }  // namespace
 
-void ChannelCalls::OnShowAd(const std::string& placement, std::function<void()> onSuccess) {
+void ChannelCalls::OnShowAd(const std::string& placement, engine::Function<void()> onSuccess) {
     if (VexorManager* v = Facade()) v->OnShowAd(placement, std::move(onSuccess));
 }
 

@@ -2,6 +2,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/core/Function.h"
+
 namespace engine {
 class GameObject;
 }
@@ -12,7 +14,7 @@ namespace game {
 // video plays, no reward is granted and every ad-gated button stays hidden.
 struct ChannelCalls {
     // onSuccess runs only when the video was watched to the end.
-    static void OnShowAd(const std::string& placement, std::function<void()> onSuccess);
+    static void OnShowAd(const std::string& placement, engine::Function<void()> onSuccess);
     // Shows `object` only while a video for `placement` is ready.
     static void CheckAdReady(const std::string& placement, engine::GameObject* object);
     // An interstitial for the active scene.

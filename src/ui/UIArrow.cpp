@@ -7,6 +7,7 @@
 #include "core/GameManager.h"
 #include "core/Utils.h"
 #include "persistence/Profile.h"
+#include "platform/core/ReserveAhead.h"
 #include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/reflect/TypeRegistry.h"
@@ -100,6 +101,7 @@ bool UIArrow::StillListed() {
 // one of them has been destroyed since the listing.
 bool UIArrow::NoteNeeded() {
     needed_.clear();
+    engine::ReserveAhead(rects_.size(), needed_, mark_, seenLayouts_);
     mark_.assign(rects_.size(), 0);
     seenLayouts_.resize(rects_.size());
     for (size_t i = 0; i < widgets_.size(); ++i) {

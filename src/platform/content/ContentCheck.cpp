@@ -9,6 +9,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <string_view>
 
 #include "platform/core/FileRead.h"
 #include "platform/core/World.h"
@@ -51,9 +52,11 @@ bool HashFile(const std::filesystem::path& path, uint64_t& hash, uintmax_t& size
     while (in) {
         in.read(reinterpret_cast<char*>(buffer), sizeof buffer);
         const size_t n = static_cast<size_t>(in.gcount());
+        // Whole words copied at a fixed size (no call); the last one padded with zeros.
         for (size_t i = 0; i < n; i += 8) {
             uint64_t word = 0;
-            std::memcpy(&word, buffer + i, std::min<size_t>(8, n - i));
+            if (n - i >= 8) std::memcpy(&word, buffer + i, 8);
+            else std::memcpy(&word, buffer + i, n - i);
             hash = (hash ^ word) * 1099511628211ull;
             hash ^= hash >> 29;
         }
@@ -104,29 +107,72 @@ std::string ContentCheck::Stamp(const std::string& root, const std::string& prog
     return out.str();
 }
 
+namespace {
+
+constexpr std::string_view kStampHead = "content check 1\n";
+// Stamps of this many programs are kept, so builds run in turn do not undo each other's pass.
+constexpr size_t kRememberedStamps = 8;
+
+// The stamps in a remembered file, newest first. Each starts with the header line.
+std::vector<std::string_view> StampsIn(std::string_view text) {
+    std::vector<std::string_view> out;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t next = text.find(std::string("\n").append(kStampHead), at);
+        const size_t end = next == std::string_view::npos ? text.size() : next + 1;
+        out.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    return out;
+}
+
+// The header, program and root lines: which program checked which folder.
+std::string_view Owner(std::string_view stamp) {
+    size_t end = 0;
+    for (int line = 0; line < 3; ++line) {
+        end = stamp.find('\n', end);
+        if (end == std::string_view::npos) return stamp;
+        ++end;
+    }
+    return stamp.substr(0, end);
+}
+
+}  // namespace
+
 bool ContentCheck::RunRemembered(const std::string& root, const std::string& stampFile, const std::string& program,
                                  std::vector<std::string>& errors) {
     namespace fs = std::filesystem;
     const std::string stamp = stampFile.empty() ? std::string() : Stamp(root, program);
+    std::string was;
     if (!stamp.empty()) {
-        std::string was, unreadable;
-        if (ReadRegularFile(stampFile, was, unreadable) && was == stamp) {
-            std::string error;
-            if (SceneManager::SetContentRoot(root, error)) return true;
-            errors.push_back(error);
-            return false;
-        }
+        std::string unreadable;
+        if (!ReadRegularFile(stampFile, was, unreadable)) was.clear();
+        for (std::string_view kept : StampsIn(was))
+            if (kept == stamp) {
+                std::string error;
+                if (SceneManager::SetContentRoot(root, error)) return true;
+                errors.push_back(error);
+                return false;
+            }
     }
     if (!Run(root, errors)) return false;
     // A file edited while the check read it may not be the one that passed: remember nothing.
     if (stamp.empty() || Stamp(root, program) != stamp) return true;
-    // Written aside and renamed, so a reader sees a whole stamp or none.
+    // This pass goes first; an older one of the same program and folder is out of date.
+    std::string text = stamp;
+    size_t count = 1;
+    for (std::string_view kept : StampsIn(was))
+        if (count < kRememberedStamps && kept.substr(0, kStampHead.size()) == kStampHead && Owner(kept) != Owner(stamp)) {
+            text.append(kept);
+            ++count;
+        }
+    // Written aside and renamed, so a reader sees a whole file or none.
     std::error_code ec;
     fs::create_directories(fs::path(stampFile).parent_path(), ec);
     const std::string temp = stampFile + "." + std::to_string(::getpid());
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << stamp;
+        out << text;
         if (!out.flush()) {
             fs::remove(temp, ec);
             return true;

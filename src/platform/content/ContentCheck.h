@@ -23,8 +23,8 @@ public:
 
     // Run, skipped when `stampFile` says this folder passed before with every file as it is
     // now (names, sizes and bytes) under the same `program` (the checking code can change
-    // too). A pass is written down; a failure never is. An unusable stamp file only costs
-    // the time of a full check.
+    // too). A pass is written down next to the passes of a few other programs and folders; a
+    // failure never is. An unusable stamp file only costs the time of a full check.
     static bool RunRemembered(const std::string& root, const std::string& stampFile, const std::string& program,
                               std::vector<std::string>& errors);
     // What RunRemembered compares: the program and one line per scene and prefab file.

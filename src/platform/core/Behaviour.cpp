@@ -66,7 +66,7 @@ void Behaviour::Invoke(const std::string& method, float delay) {
     if (auto fn = NamedMethod(this, method)) World::current().AddTimer(this, method, std::move(fn), delay, -1.0f);
 }
 
-void Behaviour::Invoke(const std::string& name, std::function<void()> fn, float delay) {
+void Behaviour::Invoke(std::string_view name, std::function<void()> fn, float delay) {
     World::current().AddTimer(this, name, std::move(fn), delay, -1.0f);
 }
 
@@ -74,9 +74,9 @@ void Behaviour::InvokeRepeating(const std::string& method, float delay, float ra
     if (auto fn = NamedMethod(this, method)) InvokeRepeating(method, std::move(fn), delay, rate);
 }
 
-void Behaviour::InvokeRepeating(const std::string& name, std::function<void()> fn, float delay, float rate) {
+void Behaviour::InvokeRepeating(std::string_view name, std::function<void()> fn, float delay, float rate) {
     if (rate <= 0.0f) {
-        Debug::LogError("InvokeRepeating: '" + name + "' needs a positive repeat rate; it runs once");
+        Debug::LogError("InvokeRepeating: '" + std::string(name) + "' needs a positive repeat rate; it runs once");
         rate = -1.0f;
     }
     World::current().AddTimer(this, name, std::move(fn), delay, rate);

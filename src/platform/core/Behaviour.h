@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "platform/core/Component.h"
@@ -42,9 +43,9 @@ public:
     // Delayed calls on game time. A named call runs the method registered under that name
     // for this component's type; the other form runs fn and is known by `name`.
     void Invoke(const std::string& method, float delay);
-    void Invoke(const std::string& name, std::function<void()> fn, float delay);
+    void Invoke(std::string_view name, std::function<void()> fn, float delay);
     void InvokeRepeating(const std::string& method, float delay, float rate);
-    void InvokeRepeating(const std::string& name, std::function<void()> fn, float delay, float rate);
+    void InvokeRepeating(std::string_view name, std::function<void()> fn, float delay, float rate);
     void CancelInvoke();
     void CancelInvoke(const std::string& name);
     bool IsInvoking() const;

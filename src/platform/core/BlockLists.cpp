@@ -3,6 +3,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
 // A block on a list is poisoned past its link, so a use after destroy is still caught.
@@ -23,6 +27,11 @@ thread_local constinit BlockLists frames{"frames", 64, 4096};
 void GiveBackAll() {
     objects.GiveBackAll();
     parts.GiveBackAll();
+#if defined(__GLIBC__)
+    // A level's end frees most of the heap. Its free pages would stay resident while the next
+    // level's objects settle elsewhere, so every later peak would carry them.
+    malloc_trim(0);
+#endif
 }
 }  // namespace memory
 

@@ -1,5 +1,7 @@
 #include "platform/core/Object.h"
 
+#include <algorithm>
+
 #include "platform/core/BlockLists.h"
 #include "platform/core/ChangeWatch.h"
 #include "platform/core/World.h"
@@ -47,9 +49,18 @@ constexpr size_t kSpareNames = 4096;
 void Object::TakeName(std::string_view name, std::string_view suffix) {
     const size_t needed = name.size() + suffix.size();
     std::vector<std::string>& spare = SpareNames();
-    if (needed > name_.capacity() && !spare.empty() && spare.back().capacity() >= needed) {
-        name_.swap(spare.back());
-        spare.pop_back();
+    if (needed > name_.capacity()) {
+        // Any of the last few given back will do: a long clone name need not wait until a
+        // buffer of its length happens to be the last one.
+        const size_t look = std::min<size_t>(spare.size(), 16);
+        for (size_t k = 0; k < look; ++k) {
+            std::string& s = spare[spare.size() - 1 - k];
+            if (s.capacity() < needed) continue;
+            name_.swap(s);
+            s.swap(spare.back());
+            spare.pop_back();
+            break;
+        }
     }
     name_.assign(name);
     name_.append(suffix);

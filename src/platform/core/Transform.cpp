@@ -36,39 +36,32 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
     return Div(Quaternion::Inverse(localRotation_) * (p - localPosition_), localScale_);
 }
 
-void Transform::ChangedSlow() {
+void Transform::ChangedSlow(uint8_t kept) {
     if ((cached_ & kSeen) && watch::transformUnseen) watch::transformUnseen(*this);
-    cached_ = 0;
+    cached_ &= kept;
     cachedBelow_ = false;
     for (Transform* c : children_) c->Changed();
 }
 
-void Transform::Cached(uint8_t bit) const {
-    cached_ |= bit;
+void Transform::FlagAncestors() const {
     for (const Transform* t = parent_; t && !t->cachedBelow_; t = t->parent_) t->cachedBelow_ = true;
 }
 
 // The cached values are computed exactly as the uncached chain would, so results do not
 // depend on what happened to be cached.
-Vector3 Transform::position() const {
-    if (!parent_) return localPosition_;
-    if (!(cached_ & kPosition)) {
-        worldPosition_ = parent_->TransformPoint(localPosition_);
-        Cached(kPosition);
-    }
+Vector3 Transform::WorkOutPosition() const {
+    worldPosition_ = parent_->TransformPoint(localPosition_);
+    Cached(kPosition);
     return worldPosition_;
 }
 
 void Transform::SetPosition(const Vector3& world) {
-    Assign(localPosition_, parent_ ? parent_->InverseTransformPoint(world) : world);
+    Assign(localPosition_, parent_ ? parent_->InverseTransformPoint(world) : world, kKeptOnMove);
 }
 
-Quaternion Transform::rotation() const {
-    if (!parent_) return localRotation_;
-    if (!(cached_ & kRotation)) {
-        worldRotation_ = parent_->rotation() * localRotation_;
-        Cached(kRotation);
-    }
+Quaternion Transform::WorkOutRotation() const {
+    worldRotation_ = parent_->rotation() * localRotation_;
+    Cached(kRotation);
     return worldRotation_;
 }
 
@@ -81,7 +74,7 @@ Quaternion Transform::inverseRotation() const {
 }
 
 void Transform::SetRotation(const Quaternion& world) {
-    Assign(localRotation_, parent_ ? parent_->inverseRotation() * world : world);
+    Assign(localRotation_, parent_ ? parent_->inverseRotation() * world : world, kKeptOnTurn);
 }
 
 Vector3 Transform::lossyScale() const {

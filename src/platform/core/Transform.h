@@ -21,17 +21,23 @@ public:
     using ChildList = std::vector<Transform*, PartAllocator<Transform*>>;
 
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& v) { Assign(localPosition_, v); }
+    void SetLocalPosition(const Vector3& v) { Assign(localPosition_, v, kKeptOnMove); }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quaternion& q) { Assign(localRotation_, q); }
+    void SetLocalRotation(const Quaternion& q) { Assign(localRotation_, q, kKeptOnTurn); }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& v) { Assign(localScale_, v); }
+    void SetLocalScale(const Vector3& v) { Assign(localScale_, v, kKeptOnScale); }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
 
-    Vector3 position() const;
+    Vector3 position() const {
+        if (!parent_) return localPosition_;
+        return (cached_ & kPosition) ? worldPosition_ : WorkOutPosition();
+    }
     void SetPosition(const Vector3& world);
-    Quaternion rotation() const;
+    Quaternion rotation() const {
+        if (!parent_) return localRotation_;
+        return (cached_ & kRotation) ? worldRotation_ : WorkOutRotation();
+    }
     void SetRotation(const Quaternion& world);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
@@ -87,21 +93,34 @@ private:
     enum : uint8_t {
         kPosition = 1, kRotation = 2, kScale = 4, kMatrix = 8, kSeen = 16, kPoint = 32, kInverseRotation = 64
     };
-    // Drops the world values here and below. A subtree without anything cached is skipped:
-    // every transform with a cache has its ancestors flagged with cachedBelow_.
-    void Changed() {
-        if (cached_ || cachedBelow_) ChangedSlow();
+    // What stays true here when one local value changes: a transform's own world position
+    // does not depend on its own rotation or scale, nor its world rotation on its position.
+    // Everything below is dropped whatever changed.
+    static constexpr uint8_t kKeptOnMove = kRotation | kScale | kInverseRotation;
+    static constexpr uint8_t kKeptOnTurn = kPosition | kScale;
+    static constexpr uint8_t kKeptOnScale = kPosition | kRotation | kInverseRotation;
+    // Drops the world values here (but those in `kept`) and below. A subtree without anything
+    // cached is skipped: every transform with a cache has its ancestors flagged with cachedBelow_.
+    void Changed(uint8_t kept = 0) {
+        if (cachedBelow_ || (cached_ & kSeen)) ChangedSlow(kept);
+        else cached_ &= kept;
     }
-    void ChangedSlow();
+    void ChangedSlow(uint8_t kept = 0);
     // Many scripts write the same placement every frame; only a real change (bit for bit, so
     // a sign of zero counts) throws away the caches below.
     template <class T>
-    void Assign(T& field, const T& value) {
+    void Assign(T& field, const T& value, uint8_t kept) {
         if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
         field = value;
-        Changed();
+        Changed(kept);
     }
-    void Cached(uint8_t bit) const;
+    void Cached(uint8_t bit) const {
+        cached_ |= bit;
+        if (parent_ && !parent_->cachedBelow_) FlagAncestors();
+    }
+    void FlagAncestors() const;
+    Vector3 WorkOutPosition() const;
+    Quaternion WorkOutRotation() const;
     // Quaternion::Inverse(rotation()), which every SetRotation below this one needs.
     Quaternion inverseRotation() const;
     // Gives this transform and every ancestor a new subtreeStamp.

@@ -44,6 +44,17 @@ World::World() {
     dontDestroy_ = std::make_unique<Scene>();
     dontDestroy_->name = "DontDestroyOnLoad";
     dontDestroy_->isLoaded = true;
+    // Records for the delayed calls and sequences a level keeps going at once, made now so
+    // that a busy moment in play does not go to the heap for them.
+    constexpr size_t kSpareRecords = 48;
+    spareTimers_.reserve(2 * kSpareRecords);
+    spareRoutines_.reserve(2 * kSpareRecords);
+    timers_.reserve(2 * kSpareRecords);
+    routines_.reserve(2 * kSpareRecords);
+    for (size_t i = 0; i < kSpareRecords; ++i) {
+        spareTimers_.push_back(std::make_unique<Timer>());
+        spareRoutines_.push_back(std::make_unique<Routine>());
+    }
 }
 
 World::~World() {
@@ -55,6 +66,7 @@ World::~World() {
     timers_.clear();
     // Children before parents does not matter here: nothing runs, memory is just released.
     objects_.clear();
+    serviceSlots_.clear();
     services_.clear();
     current_ = nullptr;
 }
@@ -213,7 +225,7 @@ void World::ForEachBehaviour(F&& f) {
 void World::DeliverAppEvents() {
     while (!posted_.empty()) {
         // The two lists trade places, so neither gives up its memory.
-        std::vector<std::function<void()>> calls = std::move(postedRun_);
+        std::vector<Function<void()>> calls = std::move(postedRun_);
         calls.clear();
         calls.swap(posted_);
         for (auto& fn : calls) fn();
@@ -716,16 +728,21 @@ std::unique_ptr<T> TakeSpare(std::vector<std::unique_ptr<T>>& spares) {
 }
 }  // namespace
 
-void World::AddTimer(Behaviour* owner, std::string name, std::function<void()> fn, float delay, float rate) {
-    std::unique_ptr<Timer> t = TakeSpare(spareTimers_);
-    t->cancelled = false;
-    t->owner = owner;
-    t->ownerHandle = owner ? owner->handle() : ObjectRegistry::Handle{};
-    t->name = std::move(name);
-    t->fn = std::move(fn);
-    t->due = Time::timeAsDouble + std::max(delay, 0.0f);
-    t->rate = rate;
-    timers_.push_back(std::move(t));
+void World::AddTimer(Behaviour* owner, std::string_view name, std::function<void()> fn, float delay, float rate) {
+    // A restart (cancel, then add again) takes back the record it has just cancelled when
+    // that is the last one and not among those RunTimers is walking: the order is the one
+    // dropping it and appending would give, and a burst of restarts in one frame no longer
+    // piles up records.
+    const bool restart = timers_.size() > timersRunning_ && timers_.back()->cancelled;
+    if (!restart) timers_.push_back(TakeSpare(spareTimers_));
+    Timer& t = *timers_.back();
+    t.cancelled = false;
+    t.owner = owner;
+    t.ownerHandle = owner ? owner->handle() : ObjectRegistry::Handle{};
+    t.name.assign(name);  // into the kept record's own buffer
+    t.fn = std::move(fn);
+    t.due = Time::timeAsDouble + std::max(delay, 0.0f);
+    t.rate = rate;
 }
 
 void World::CancelTimers(const Behaviour* owner, const std::string* name) {
@@ -744,6 +761,7 @@ bool World::HasTimer(const Behaviour* owner, const std::string* name) const {
 void World::RunTimers() {
     const double now = Time::timeAsDouble + 1e-7;
     const size_t n = timers_.size();
+    timersRunning_ = n;
     for (size_t i = 0; i < n; ++i) {
         Timer& t = *timers_[i];
         if (t.cancelled) continue;
@@ -758,6 +776,7 @@ void World::RunTimers() {
         // the call may cancel or add timers without moving this one.
         if (t.fn) t.fn();
     }
+    timersRunning_ = 0;
     // Finished timers wait for reuse, their call dropped now as it was when they were freed.
     // Most frames finish none, and then there is nothing to move.
     if (!timersCancelled_) return;

@@ -3,12 +3,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/core/Coroutine.h"
+#include "platform/core/Function.h"
 #include "platform/core/GameObject.h"
 #include "platform/scene/Scene.h"
 
@@ -53,7 +55,7 @@ public:
     void QueuePause(bool paused);
     void QueueFocus(bool focused);
     // Runs fn on the game thread before the next frame (SDK answers, front-end events).
-    void Post(std::function<void()> fn) { posted_.push_back(std::move(fn)); }
+    void Post(Function<void()> fn) { posted_.push_back(std::move(fn)); }
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     // Sends OnApplicationQuit, then destroys every object with its hooks.
@@ -110,7 +112,7 @@ public:
     void QueueStart(Behaviour* b);
 
     // Delayed calls.
-    void AddTimer(Behaviour* owner, std::string name, std::function<void()> fn, float delay, float rate);
+    void AddTimer(Behaviour* owner, std::string_view name, std::function<void()> fn, float delay, float rate);
     void CancelTimers(const Behaviour* owner, const std::string* name);
     bool HasTimer(const Behaviour* owner, const std::string* name) const;
 
@@ -204,6 +206,7 @@ private:
     std::vector<std::unique_ptr<Timer>> timers_;
     std::vector<std::unique_ptr<Timer>> spareTimers_;  // finished ones, kept for reuse
     bool timersCancelled_ = false;  // some in timers_ are finished
+    size_t timersRunning_ = 0;  // while RunTimers walks them: how many it walks
     std::vector<std::unique_ptr<Routine>> routines_;
     std::vector<std::unique_ptr<Routine>> spareRoutines_;  // finished ones, kept for reuse
     uint64_t nextId_ = 1;
@@ -231,30 +234,42 @@ private:
     std::vector<GameObject*> markStack_;
     std::vector<WorldSystem*> systems_;
     std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> services_;
+    // The same services by a number each type is given on first use, so that the systems
+    // asked on every enable and disable are found without hashing a type name.
+    std::vector<WorldSystem*> serviceSlots_;
+    static inline size_t serviceTypes_ = 0;
+    template <class T> static size_t ServiceSlot() {
+        static const size_t slot = serviceTypes_++;
+        return slot;
+    }
 
     struct AppEvent { bool isPause; bool value; };
     std::vector<AppEvent> appEvents_;
-    std::vector<std::function<void()>> posted_;
-    std::vector<std::function<void()>> postedRun_;  // the batch being run, kept for its memory
+    std::vector<Function<void()>> posted_;
+    std::vector<Function<void()>> postedRun_;  // the batch being run, kept for its memory
     bool quitRequested_ = false;
     double fixedAccumulator_ = 0.0;
 };
 
 template <class T>
 T& World::Service() {
+    const size_t slot = ServiceSlot<T>();
+    if (slot < serviceSlots_.size() && serviceSlots_[slot]) return static_cast<T&>(*serviceSlots_[slot]);
     auto it = services_.find(typeid(T));
-    if (it != services_.end()) return static_cast<T&>(*it->second);
-    auto owned = std::make_unique<T>();
-    T* raw = owned.get();
-    services_.emplace(typeid(T), std::move(owned));
-    AddSystem(raw);
-    return *raw;
+    if (it == services_.end()) {
+        auto owned = std::make_unique<T>();
+        it = services_.emplace(typeid(T), std::move(owned)).first;
+        AddSystem(it->second.get());
+    }
+    if (slot >= serviceSlots_.size()) serviceSlots_.resize(slot + 1, nullptr);
+    serviceSlots_[slot] = it->second.get();
+    return static_cast<T&>(*it->second);
 }
 
 template <class T>
 T* World::FindService() const {
-    auto it = services_.find(typeid(T));
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    const size_t slot = ServiceSlot<T>();
+    return slot < serviceSlots_.size() ? static_cast<T*>(serviceSlots_[slot]) : nullptr;
 }
 
 template <class T>

@@ -8,6 +8,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+
+#include <unistd.h>
+
+#include "platform/core/FileRead.h"
 
 namespace engine {
 
@@ -234,6 +241,82 @@ std::string KeyOf(const NavMeshBuildInput& in) {
     return key;
 }
 
+// Bakes also outlive the process in a folder, one file per slot picked by the input's hash:
+// each names the program that baked it and holds the whole input, so a file only ever stands
+// for a bake of exactly these bytes by exactly this build.
+struct DiskStore {
+    std::string dir, program;
+};
+constexpr uint64_t kDiskSlots = 8;
+constexpr std::string_view kDiskHead = "forecourt navmesh 1\n";
+
+DiskStore& Disk() {
+    static DiskStore disk;
+    return disk;
+}
+
+std::string DiskPath(const std::string& key) {
+    uint64_t hash = 1469598103934665603ull;
+    for (unsigned char c : key) hash = (hash ^ c) * 1099511628211ull;
+    return Disk().dir + "/navmesh-" + std::to_string(hash % kDiskSlots);
+}
+
+void AppendSized(std::string& out, std::string_view bytes) {
+    const uint64_t n = bytes.size();
+    out.append(reinterpret_cast<const char*>(&n), sizeof n);
+    out.append(bytes);
+}
+
+// The sized piece at `at`, which moves past it; false when the file ends first.
+bool TakeSized(std::string_view file, size_t& at, std::string_view& piece) {
+    uint64_t n = 0;
+    if (file.size() - at < sizeof n) return false;
+    std::memcpy(&n, file.data() + at, sizeof n);
+    at += sizeof n;
+    if (file.size() - at < n) return false;
+    piece = file.substr(at, n);
+    at += n;
+    return true;
+}
+
+bool ReadFromDisk(const std::string& key, std::vector<unsigned char>& data) {
+    if (Disk().dir.empty()) return false;
+    std::string file, problem;
+    if (!ReadRegularFile(DiskPath(key), file, problem)) return false;
+    const std::string_view view = file;
+    if (view.substr(0, kDiskHead.size()) != kDiskHead) return false;
+    size_t at = kDiskHead.size();
+    std::string_view program, input, bake;
+    if (!TakeSized(view, at, program) || program != Disk().program) return false;
+    if (!TakeSized(view, at, input) || input != key) return false;
+    if (!TakeSized(view, at, bake) || at != view.size() || bake.empty()) return false;
+    data.assign(bake.begin(), bake.end());
+    return true;
+}
+
+// Written aside and renamed: a reader sees a whole file or none. Failing only costs a bake.
+void WriteToDisk(const std::string& key, const unsigned char* data, int size) {
+    if (Disk().dir.empty()) return;
+    std::string file(kDiskHead);
+    AppendSized(file, Disk().program);
+    AppendSized(file, key);
+    AppendSized(file, std::string_view(reinterpret_cast<const char*>(data), static_cast<size_t>(size)));
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(Disk().dir, ec);
+    const std::string path = DiskPath(key), temp = path + "." + std::to_string(::getpid());
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(file.data(), static_cast<std::streamsize>(file.size()));
+        if (!out.flush()) {
+            fs::remove(temp, ec);
+            return;
+        }
+    }
+    fs::rename(temp, path, ec);
+    if (ec) fs::remove(temp, ec);
+}
+
 NavMeshPtr LoadCopy(const std::vector<unsigned char>& kept, std::string* error) {
     auto* data = static_cast<unsigned char*>(dtAlloc(kept.size(), DT_ALLOC_PERM));
     if (!data) return Fail(error, "out of memory for the navmesh");
@@ -254,12 +337,25 @@ NavMeshPtr NavMeshBuilder::BuildKept(const NavMeshBuildInput& in, std::string* e
     std::vector<KeptBake>& kept = KeptBakes();
     for (const KeptBake& k : kept)
         if (k.key == key) return LoadCopy(k.data, error);
+    std::vector<unsigned char> stored;
+    if (ReadFromDisk(key, stored)) {
+        if (kept.size() == kKeptBakes) kept.erase(kept.begin());
+        kept.push_back({std::move(key), std::move(stored)});
+        return LoadCopy(kept.back().data, error);
+    }
     int size = 0;
     unsigned char* data = Bake(in, size, error);
     if (!data) return nullptr;
+    WriteToDisk(key, data, size);
     if (kept.size() == kKeptBakes) kept.erase(kept.begin());
     kept.push_back({std::move(key), std::vector<unsigned char>(data, data + size)});
     return Load(data, size, error);
 }
+
+void NavMeshBuilder::KeepBakesIn(const std::string& dir, const std::string& program) {
+    Disk() = program.empty() ? DiskStore{} : DiskStore{dir, program};
+}
+
+void NavMeshBuilder::ForgetKeptBakes() { KeptBakes().clear(); }
 
 }  // namespace engine

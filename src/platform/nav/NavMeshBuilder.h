@@ -48,6 +48,11 @@ public:
     // Build, but an input byte for byte equal to one of the last few baked gets a mesh made
     // from that bake's data instead of running Recast again: the same mesh, far cheaper.
     static NavMeshPtr BuildKept(const NavMeshBuildInput& input, std::string* error = nullptr);
+    // Lets BuildKept keep bakes in `dir` too, for later runs of the same `program` (a name
+    // that changes with every build of the game and of its libraries); "" keeps none there.
+    static void KeepBakesIn(const std::string& dir, const std::string& program);
+    // Drops the bakes kept in memory, as a new run starts without them.
+    static void ForgetKeptBakes();
     // Convex hull of ground-plane points (monotone chain); used for the footprints of cutouts.
     static std::vector<Vector2> ConvexHull(std::vector<Vector2> points);
 };

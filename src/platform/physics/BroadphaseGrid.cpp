@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/ReserveAhead.h"
+
 namespace engine {
 
 namespace {
@@ -36,7 +38,13 @@ void BroadphaseGrid::Build() {
     uint32_t buckets = 64;
     while (buckets < 2 * members) buckets <<= 1;
     mask_ = buckets - 1;
+    ReserveAhead(n, movedAt_, inMoved_, big_, firstPlaced_, placedCount_, mark_);
+    ReserveAhead(buckets + 1, start_, cursor_);
     start_.assign(buckets + 1, 0);
+    if (bucketSeen_.size() != buckets) {
+        bucketSeen_.assign(buckets, 0);
+        bucketStamp_ = 0;
+    }
     oversized_.clear();
     moved_.clear();
     movedBoxes_.clear();
@@ -68,14 +76,18 @@ void BroadphaseGrid::Build() {
                 placedCount_[i] = 1;
                 continue;
             }
+            // Once per bucket, even when two of its cells share one: a bucket's stamp says
+            // whether this box is in it already.
+            if (++bucketStamp_ == 0) {
+                std::fill(bucketSeen_.begin(), bucketSeen_.end(), 0);
+                bucketStamp_ = 1;
+            }
             for (int x = r.x0; x <= r.x1; ++x)
                 for (int z = r.z0; z <= r.z1; ++z) {
                     const uint32_t b = Bucket(x, z);
-                    const uint64_t item = static_cast<uint64_t>(b) << 32 | i;
-                    // Once per bucket, even when two of its cells share one.
-                    if (std::find(placed_.begin() + static_cast<std::ptrdiff_t>(first), placed_.end(), item) != placed_.end())
-                        continue;
-                    placed_.push_back(item);
+                    if (bucketSeen_[b] == bucketStamp_) continue;
+                    bucketSeen_[b] = bucketStamp_;
+                    placed_.push_back(static_cast<uint64_t>(b) << 32 | i);
                     ++start_[b + 1];
                 }
             placedCount_[i] = static_cast<uint32_t>(placed_.size() - first);
@@ -84,6 +96,7 @@ void BroadphaseGrid::Build() {
         if (pass == kSolid) fixedItems = placed_.size();
     }
     for (uint32_t b = 0; b < buckets; ++b) start_[b + 1] += start_[b];
+    ReserveAhead(placed_.size(), items_, placedAt_);
     items_.resize(start_[buckets]);
     cursor_.assign(start_.begin(), start_.end() - 1);
     placedAt_.resize(placed_.size());

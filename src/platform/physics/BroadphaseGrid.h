@@ -102,6 +102,8 @@ private:
     std::vector<uint8_t> inMoved_;
     std::vector<uint32_t> mark_;
     uint32_t stamp_ = 0;
+    std::vector<uint32_t> bucketSeen_;  // bucket -> stamp of the last box the Build filed there
+    uint32_t bucketStamp_ = 0;
     uint32_t mask_ = 0;
     float inv_ = 0.25f;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/ReserveAhead.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
@@ -27,6 +28,7 @@ void Overlapping(const WorldShape& query, int layerMask, std::vector<Collider*>&
     if (sys.entryCount() == 0) return;
     std::vector<int>& found = Scratch();
     sys.Candidates(query.Aabb(), found);
+    ReserveAhead(std::max<size_t>(found.size(), 32), out);  // a caller's kept list stops growing soon
     for (int i : found) {
         const PhysicsSystem::Entry& e = sys.entry(i);
         if (InMask(e.collider->gameObject().layer, layerMask) && shape::Overlaps(e.shape, query)) out.push_back(e.collider);

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
+#include <typeinfo>
 
 #include "platform/core/ChangeWatch.h"
+#include "platform/core/ReserveAhead.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
@@ -231,12 +234,48 @@ void PhysicsSystem::RefreshEntry(size_t i, const WorldShape* made) {
     // Only the place a support leaves matters: a sleeper keeps the support it has. A dynamic
     // body or a trigger supports nothing (a switch of kind is noted on its own).
     if (e.derived && !e.trigger && e.bodyKind != BodyKind::Dynamic) SupportChanged(e.aabb);
-    e.shape = made ? *made : e.collider->worldShape();
-    e.aabb = e.shape.Aabb();
+    if (made) {
+        e.shape = *made;
+        e.aabb = e.shape.Aabb();
+        e.boxKeyed = false;
+    } else {
+        MakeShape(e);
+    }
     e.center = e.collider->center;
     e.dimensions = e.collider->dimensions();
     e.derived = true;
     Changed(i);
+}
+
+void PhysicsSystem::MakeShape(Entry& e) {
+    const Collider& c = *e.collider;
+    if (typeid(c) != typeid(BoxCollider)) {
+        e.shape = c.worldShape();
+        e.aabb = e.shape.Aabb();
+        e.boxKeyed = false;
+        return;
+    }
+    const auto& box = static_cast<const BoxCollider&>(c);
+    const Transform& tr = c.transform();
+    const Transform* parent = tr.parent();
+    // A root's world rotation and scale are its local ones.
+    const Entry::BoxKey key{parent ? tr.rotation() : tr.localRotation(), parent ? tr.lossyScale() : tr.localScale(),
+                            box.size, c.center};
+    // Axes, half extents and the box's extents come from the key alone (compared bit for bit);
+    // the centre is the one thing a move changes. A root's centre is the sum TransformPoint
+    // makes, its first term kept.
+    if (e.boxKeyed && std::memcmp(&key, &e.boxKey, sizeof key) == 0) {
+        const Vector3 p = parent ? tr.TransformPoint(c.center) : tr.localPosition() + e.offset;
+        e.shape.center = p;
+        e.shape.a = e.shape.b = p;
+        e.aabb.center = p;
+        return;
+    }
+    e.shape = box.worldShape();
+    e.aabb = e.shape.Aabb();
+    e.boxKeyed = true;
+    e.boxKey = key;
+    e.offset = key.rotation * Vector3::Scale(key.scale, c.center);
 }
 
 namespace {
@@ -289,7 +328,7 @@ void PhysicsSystem::SyncEntry(size_t i) {
         Changed(i);
         if (e.derived && !e.trigger) SupportChanged(e.aabb);
     }
-    SetBody(i, body);
+    if (body != e.body) SetBody(i, body);
     e.bodyKind = kind;
     e.trigger = c.isTrigger;
     // Shapes are made again only for what moved or was resized since the last look.
@@ -309,8 +348,9 @@ void PhysicsSystem::SyncEntry(size_t i) {
 
 void PhysicsSystem::Sync() {
     if (dirty_) Compact();
-    // When much moved last time, much will move now: one rebuild beats moving each box.
-    if (gridMoves_ * 4 > entries_.size() + 64) gridStale_ = true;
+    // When most moved last time, most will move now: one rebuild beats moving each box. (A
+    // move within its cells is cheap, so a few dozen moves are far from a rebuild's cost.)
+    if (gridMoves_ * 2 > entries_.size() + 64) gridStale_ = true;
     gridMoves_ = 0;
     if (touchAll_) {
         TouchAll();
@@ -324,28 +364,37 @@ void PhysicsSystem::Sync() {
             if (e.collider && ((e.inGrid && e.collider->IsDestroyed()) || (e.body && e.body->IsDestroyed()))) Touch(i);
         }
     }
-    // A collider's own fields are plain values: compared here, made again only when changed.
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        const Entry& e = entries_[i];
-        if (e.touched || !e.collider) continue;
-        const Collider& c = *e.collider;
-        if ((askTransforms_ && c.transform().ChangedSinceSeen()) || e.trigger != c.isTrigger ||
-            !Same(e.center, c.center) || !Same(e.dimensions, c.dimensions()))
-            Touch(i);
-    }
     for (Rigidbody* rb : bodies_) {
         if (!rb || rb->kinematicSeen_ == rb->isKinematic) continue;
         rb->kinematicSeen_ = rb->isKinematic;
         for (int ci : rb->colliderEntries_) Touch(static_cast<size_t>(ci));
     }
+    // A collider's own fields are plain values: compared here, made again only when changed.
+    auto look = [this](size_t i) {
+        const Entry& e = entries_[i];
+        if (e.touched || !e.collider) return;
+        const Collider& c = *e.collider;
+        if ((askTransforms_ && c.transform().ChangedSinceSeen()) || e.trigger != c.isTrigger ||
+            !Same(e.center, c.center) || !Same(e.dimensions, c.dimensions()))
+            Touch(i);
+    };
     // In entry order, as a walk over all of them would meet them; when many are touched a
-    // walk is cheaper than sorting the list.
-    if (touched_.size() * 8 > entries_.size()) {
-        for (size_t i = 0; i < entries_.size(); ++i)
+    // walk is cheaper than sorting the list. A sync asking every transform expects many, and
+    // looks and syncs in one walk (syncing one entry changes nothing another's look reads).
+    if (askTransforms_) {
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            look(i);
             if (entries_[i].touched) SyncEntry(i);
+        }
     } else {
-        std::sort(touched_.begin(), touched_.end());
-        for (uint32_t i : touched_) SyncEntry(i);
+        for (size_t i = 0; i < entries_.size(); ++i) look(i);
+        if (touched_.size() * 8 > entries_.size()) {
+            for (size_t i = 0; i < entries_.size(); ++i)
+                if (entries_[i].touched) SyncEntry(i);
+        } else {
+            std::sort(touched_.begin(), touched_.end());
+            for (uint32_t i : touched_) SyncEntry(i);
+        }
     }
     // Marked after the loop: colliders sharing a transform must all see its move.
     for (uint32_t i : touched_)
@@ -607,7 +656,11 @@ void PhysicsSystem::FindPairs() {
     // when most have changed one walk over the whole grid is cheaper. (A flight of bills
     // changes many entries, but each solid one asks only for the triggers near it.)
     auto byKey = [](const Found& x, const Found& y) { return x.key < y.key; };
-    if (renumbered_ || before == 0 || changed_.size() > entries_.size() / 2) {
+    // The whole walk needs every box in its cells: when some have left them, it must also pay
+    // for a rebuild, worth it only when nearly everything changed.
+    const bool walkReady = !gridStale_ && grid_.movedCount() == 0;
+    const size_t most = walkReady ? entries_.size() / 2 : entries_.size() * 7 / 8;
+    if (renumbered_ || before == 0 || changed_.size() > most) {
         FindAllPairs(before);
         std::sort(current_.begin(), current_.end(), byKey);
     } else {
@@ -701,7 +754,7 @@ void PhysicsSystem::DiffPairs(std::vector<Report>& out) {
         return;
     enters_.clear();
     next_.clear();
-    next_.reserve(current_.size());
+    ReserveAhead(std::max<size_t>(current_.size(), 128), next_);
     size_t i = 0, j = 0;
     while (i < active_.size() || j < current_.size()) {
         if (j == current_.size() || (i < active_.size() && active_[i].key < current_[j].key)) {

@@ -41,9 +41,17 @@ public:
         bool deferred = false;  // its body's integration makes its shape this step
         BodyKind bodyKind = BodyKind::None;
         BroadphaseGrid::Kind gridKind = BroadphaseGrid::kOut;  // as the grid was last told
+        bool boxKeyed = false;  // a box's shape, made from the rotation and scale below
         WorldShape shape;
         Bounds aabb;
         Vector3 center, dimensions;  // what the shape was made from
+        // A box collider's shape differs only in its centre while its world rotation, scale,
+        // size and centre stay; a root transform's centre is its position plus `offset`.
+        struct BoxKey {
+            Quaternion rotation;
+            Vector3 scale, size, center;
+        } boxKey;
+        Vector3 offset;
     };
 
     // Lifetime of physics components (not their enabled state).
@@ -114,6 +122,8 @@ private:
     bool SupportMayHaveChanged(const Rigidbody& rb) const;
     // `made`, when given, is the collider's world shape as of now, made by the caller.
     void RefreshEntry(size_t i, const WorldShape* made = nullptr);
+    // Entry e's shape and box as its collider now stands.
+    static void MakeShape(Entry& e);
     // Entry i's shape, body or kind changed since the last pair search.
     void Changed(size_t i);
     // Tells the grids of entry i's new box or state, or rebuilds them when many changed.

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,7 +30,8 @@ const MethodInfo* FindGameObjectMethod(const std::string& name);
 
 // An event with calls bound by level data plus listeners added at run time. Invoking runs
 // the level-data calls first, in order, then the run-time listeners; a call whose target is
-// gone is skipped.
+// gone is skipped. An invocation runs the listeners there were when it began: one added
+// during it waits for the next, one removed during it still runs in it.
 template <class... Args>
 class Event {
 public:
@@ -39,17 +41,50 @@ public:
         listeners_.push_back({nextId_, std::move(fn)});
         return nextId_++;
     }
-    void RemoveListener(int id) { std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; }); }
-    void RemoveAllListeners() { listeners_.clear(); }
+    void RemoveListener(int id) {
+        for (Entry& e : listeners_)
+            if (e.id == id && !e.removedAt) Remove(e);
+        Tidy();
+    }
+    void RemoveAllListeners() {
+        for (Entry& e : listeners_)
+            if (!e.removedAt) Remove(e);
+        Tidy();
+    }
     int GetPersistentEventCount() const { return static_cast<int>(persistent.size()); }
-    int listenerCount() const { return static_cast<int>(listeners_.size()); }
+    int listenerCount() const {
+        int n = 0;
+        for (const Entry& e : listeners_) n += e.removedAt ? 0 : 1;
+        return n;
+    }
 
+    // Walks the lists in place instead of copying them, so pressing a button costs no
+    // memory. Entries removed meanwhile are only marked until the outermost call ends, and
+    // the listener running is moved out of the list while it runs, since one it adds may
+    // make the list move.
     void Invoke(Args... args) const {
-        std::vector<PersistentCall> calls = persistent;  // a call may rebind the event
-        for (const PersistentCall& c : calls) c.Invoke();
-        std::vector<Entry> copy = listeners_;
-        for (const Entry& e : copy)
-            if (e.fn) e.fn(args...);
+        // Nothing rebinds level-data calls at run time; they are read where they stand.
+        for (size_t i = 0; i < persistent.size(); ++i) persistent[i].Invoke();
+        const size_t count = listeners_.size();
+        const uint64_t began = stamp_;
+        ++depth_;
+        for (size_t i = 0; i < count; ++i) {
+            Entry& e = listeners_[i];
+            if (e.removedAt && e.removedAt <= began) continue;
+            if (e.running) {
+                // Invoked again from inside this listener: call the one running.
+                if (*e.running) (*e.running)(args...);
+                continue;
+            }
+            if (!e.fn) continue;
+            Listener fn = std::move(e.fn);
+            e.running = &fn;
+            fn(args...);
+            listeners_[i].running = nullptr;
+            listeners_[i].fn = std::move(fn);
+        }
+        --depth_;
+        Tidy();
     }
 
     std::vector<PersistentCall> persistent;
@@ -58,8 +93,18 @@ private:
     struct Entry {
         int id;
         Listener fn;
+        uint64_t removedAt = 0;      // stamp of the removal; 0 while listed
+        Listener* running = nullptr;  // while its call runs, where its function is
     };
-    std::vector<Entry> listeners_;
+    void Remove(Entry& e) { e.removedAt = ++stamp_; }
+    // Drops removed entries once no invocation is walking the list.
+    void Tidy() const {
+        if (depth_ == 0) std::erase_if(listeners_, [](const Entry& e) { return e.removedAt != 0; });
+    }
+
+    mutable std::vector<Entry> listeners_;
+    mutable int depth_ = 0;
+    mutable uint64_t stamp_ = 0;
     int nextId_ = 1;
 };
 

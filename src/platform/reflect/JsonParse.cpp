@@ -1,5 +1,11 @@
 #include "platform/reflect/JsonParse.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+
 namespace engine {
 
 namespace {
@@ -49,6 +55,248 @@ private:
     std::size_t position_ = 0;
 };
 
+// A quicker reader for well-formed text. It feeds the same tree builder as the full parser,
+// so it builds the same tree, and it gives up at the first byte it is not sure of: the full
+// parser then reads the text again and reports whatever is wrong in its own words.
+class QuickReader {
+public:
+    QuickReader(std::string_view text, DepthLimitedBuilder& builder)
+        : p_(text.data()), end_(text.data() + text.size()), b_(builder) {}
+
+    bool Document() {
+        Space();
+        if (!Value()) return false;
+        Space();
+        return p_ == end_;
+    }
+
+private:
+    void Space() {
+        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    }
+
+    bool Value() {
+        if (p_ == end_) return false;
+        switch (*p_) {
+            case '{': return Object();
+            case '[': return Array();
+            case '"': return String() && b_.string(text_);
+            case 't': return Word("true") && b_.boolean(true);
+            case 'f': return Word("false") && b_.boolean(false);
+            case 'n': return Word("null") && b_.null();
+            default: return Number();
+        }
+    }
+
+    bool Word(std::string_view w) {
+        if (static_cast<size_t>(end_ - p_) < w.size() || std::string_view(p_, w.size()) != w) return false;
+        p_ += w.size();
+        return true;
+    }
+
+    bool Object() {
+        ++p_;
+        if (!b_.start_object(static_cast<std::size_t>(-1))) return false;
+        Space();
+        if (p_ != end_ && *p_ == '}') {
+            ++p_;
+            return b_.end_object();
+        }
+        for (;;) {
+            if (p_ == end_ || *p_ != '"' || !String() || !b_.key(text_)) return false;
+            Space();
+            if (p_ == end_ || *p_ != ':') return false;
+            ++p_;
+            Space();
+            if (!Value()) return false;
+            Space();
+            if (p_ == end_) return false;
+            if (*p_ == '}') {
+                ++p_;
+                return b_.end_object();
+            }
+            if (*p_++ != ',') return false;
+            Space();
+        }
+    }
+
+    bool Array() {
+        ++p_;
+        if (!b_.start_array(static_cast<std::size_t>(-1))) return false;
+        Space();
+        if (p_ != end_ && *p_ == ']') {
+            ++p_;
+            return b_.end_array();
+        }
+        for (;;) {
+            if (!Value()) return false;
+            Space();
+            if (p_ == end_) return false;
+            if (*p_ == ']') {
+                ++p_;
+                return b_.end_array();
+            }
+            if (*p_++ != ',') return false;
+            Space();
+        }
+    }
+
+    static int Hex(char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    }
+
+    bool Hex4(unsigned& out) {
+        if (end_ - p_ < 4) return false;
+        out = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int h = Hex(p_[i]);
+            if (h < 0) return false;
+            out = out * 16 + static_cast<unsigned>(h);
+        }
+        p_ += 4;
+        return true;
+    }
+
+    void Utf8(unsigned cp) {
+        if (cp < 0x80) {
+            text_ += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            text_ += static_cast<char>(0xC0 | (cp >> 6));
+            text_ += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            text_ += static_cast<char>(0xE0 | (cp >> 12));
+            text_ += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            text_ += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            text_ += static_cast<char>(0xF0 | (cp >> 18));
+            text_ += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            text_ += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            text_ += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+
+    // The continuation bytes of a UTF-8 sequence, the first of them in [lo, hi].
+    bool Continue(int count, unsigned char lo, unsigned char hi) {
+        if (end_ - p_ < count) return false;
+        for (int i = 0; i < count; ++i) {
+            const auto c = static_cast<unsigned char>(p_[i]);
+            if (c < (i == 0 ? lo : 0x80) || c > (i == 0 ? hi : 0xBF)) return false;
+        }
+        text_.append(p_, static_cast<size_t>(count));
+        p_ += count;
+        return true;
+    }
+
+    // A string into text_; the opening quote is at p_.
+    bool String() {
+        ++p_;
+        text_.clear();
+        for (;;) {
+            const char* run = p_;
+            while (p_ != end_ && static_cast<unsigned char>(*p_) >= 0x20 && static_cast<unsigned char>(*p_) < 0x80 &&
+                   *p_ != '"' && *p_ != '\\')
+                ++p_;
+            text_.append(run, static_cast<size_t>(p_ - run));
+            if (p_ == end_) return false;
+            const auto c = static_cast<unsigned char>(*p_++);
+            if (c == '"') return true;
+            if (c < 0x20) return false;
+            if (c == '\\') {
+                if (p_ == end_) return false;
+                switch (*p_++) {
+                    case '"': text_ += '"'; break;
+                    case '\\': text_ += '\\'; break;
+                    case '/': text_ += '/'; break;
+                    case 'b': text_ += '\b'; break;
+                    case 'f': text_ += '\f'; break;
+                    case 'n': text_ += '\n'; break;
+                    case 'r': text_ += '\r'; break;
+                    case 't': text_ += '\t'; break;
+                    case 'u': {
+                        unsigned cp = 0;
+                        if (!Hex4(cp) || (cp >= 0xDC00 && cp <= 0xDFFF)) return false;
+                        if (cp >= 0xD800 && cp <= 0xDBFF) {
+                            unsigned low = 0;
+                            if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return false;
+                            p_ += 2;
+                            if (!Hex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
+                            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                        }
+                        Utf8(cp);
+                        break;
+                    }
+                    default: return false;
+                }
+                continue;
+            }
+            // The first byte of a multi-byte character; the ranges keep out overlong and
+            // surrogate forms, as the full parser does.
+            text_ += static_cast<char>(c);
+            bool ok = false;
+            if (c >= 0xC2 && c <= 0xDF) ok = Continue(1, 0x80, 0xBF);
+            else if (c == 0xE0) ok = Continue(2, 0xA0, 0xBF);
+            else if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) ok = Continue(2, 0x80, 0xBF);
+            else if (c == 0xED) ok = Continue(2, 0x80, 0x9F);
+            else if (c == 0xF0) ok = Continue(3, 0x90, 0xBF);
+            else if (c >= 0xF1 && c <= 0xF3) ok = Continue(3, 0x80, 0xBF);
+            else if (c == 0xF4) ok = Continue(3, 0x80, 0x8F);
+            if (!ok) return false;
+        }
+    }
+
+    static bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+    // Converted as the full parser converts: whole numbers first, a float when they overflow.
+    bool Number() {
+        const char* start = p_;
+        const bool negative = *p_ == '-';
+        if (negative) ++p_;
+        if (p_ == end_ || !Digit(*p_)) return false;
+        if (*p_ == '0') ++p_;
+        else
+            while (p_ != end_ && Digit(*p_)) ++p_;
+        bool whole = true;
+        if (p_ != end_ && *p_ == '.') {
+            whole = false;
+            ++p_;
+            if (p_ == end_ || !Digit(*p_)) return false;
+            while (p_ != end_ && Digit(*p_)) ++p_;
+        }
+        if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+            whole = false;
+            ++p_;
+            if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+            if (p_ == end_ || !Digit(*p_)) return false;
+            while (p_ != end_ && Digit(*p_)) ++p_;
+        }
+        text_.assign(start, p_);
+        char* stop = nullptr;
+        errno = 0;
+        if (whole && !negative) {
+            const unsigned long long v = std::strtoull(text_.c_str(), &stop, 10);
+            if (errno == 0) return b_.number_unsigned(static_cast<Json::number_unsigned_t>(v));
+        } else if (whole) {
+            const long long v = std::strtoll(text_.c_str(), &stop, 10);
+            if (errno == 0) return b_.number_integer(static_cast<Json::number_integer_t>(v));
+        }
+        // The full parser hands strtod the locale's decimal point.
+        if (const char point = *std::localeconv()->decimal_point; point != '.')
+            std::replace(text_.begin(), text_.end(), '.', point);
+        const double v = std::strtod(text_.c_str(), &stop);
+        // Out of range: the full parser has the words for it.
+        if (!std::isfinite(v)) return false;
+        return b_.number_float(v, text_);
+    }
+
+    const char* p_;
+    const char* end_;
+    DepthLimitedBuilder& b_;
+    std::string text_;
+};
+
 // Byte offset of the bracket that goes one level past the limit.
 std::size_t TooDeepAt(std::string_view text) {
     int depth = 0;
@@ -87,6 +335,18 @@ std::string At(std::string_view text, std::size_t pos) {
 
 bool ParseJson(std::string_view text, Json& out, std::string& problem) {
     out = Json();
+    {
+        Json quick;
+        DepthLimitedBuilder builder(quick);
+        try {
+            if (QuickReader(text, builder).Document()) {
+                out = std::move(quick);
+                return true;
+            }
+        } catch (const std::exception&) {
+            // Left to the full parser, which reports it.
+        }
+    }
     Json doc;
     DepthLimitedBuilder builder(doc);
     bool ok = false;

@@ -229,12 +229,13 @@ struct Serializer<std::vector<T, A>> {
         if (!j.is_array()) return ctx.Fail("expected a list, got " + detail::JsonKind(j));
         std::vector<T, A> out(j.size());
         bool ok = true;
-        const std::string where = ctx.where;
+        const size_t mark = ctx.where.size();
         for (size_t i = 0; i < j.size(); ++i) {
-            ctx.where = where + "[" + std::to_string(i) + "]";
+            ctx.where.resize(mark);
+            ctx.where.append("[").append(std::to_string(i)).append("]");
             ok = Serializer<T>::Read(out[i], j[i], ctx) && ok;
         }
-        ctx.where = where;
+        ctx.where.resize(mark);
         if (ok) v = std::move(out);
         return ok;
     }

@@ -132,17 +132,18 @@ const TypeInfo& StructInfo(std::type_index type, const char* fallbackName) {
 bool ReadStruct(const TypeInfo& t, void* self, const Json& j, ReadContext& ctx) {
     if (!j.is_object()) return ctx.Fail("expected an object, got " + JsonKind(j));
     bool ok = true;
-    const std::string where = ctx.where;
+    const size_t mark = ctx.where.size();
     for (auto it = j.begin(); it != j.end(); ++it) {
         const FieldInfo* f = t.FindField(it.key());
-        ctx.where = where + "." + it.key();
+        ctx.where.resize(mark);
+        ctx.where.append(".").append(it.key());
         if (!f) {
             ok = ctx.Fail("unknown field of " + t.name);
             continue;
         }
         ok = f->read(self, it.value(), ctx) && ok;
     }
-    ctx.where = where;
+    ctx.where.resize(mark);
     return ok;
 }
 

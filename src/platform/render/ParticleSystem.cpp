@@ -46,7 +46,7 @@ void ParticleSystem::Seed() {
     rng_ = x ? x : 1u;
 }
 
-float ParticleSystem::NextFloat() {
+float ParticleSystem::NextFloat() const {
     rng_ ^= rng_ << 13;
     rng_ ^= rng_ >> 17;
     rng_ ^= rng_ << 5;
@@ -55,16 +55,20 @@ float ParticleSystem::NextFloat() {
 
 void ParticleSystem::Play() {
     if (playing_) return;
+    if (burst_.count > 0) EmitBurst();  // an earlier burst draws from the earlier seed
     Seed();
     playing_ = true;
     time_ = 0.0f;
     emitDebt_ = 0.0f;
-    // Room for as many as can be alive at once, so emitting while playing never grows the list.
+    Reserve();  // so emitting while playing never grows the list
+    burst_ = Due(burstCount);
+}
+
+void ParticleSystem::Reserve() {
     const float alive = std::max(startLifetime, 0.0f);
     const float bursts = looping && duration > 0.0f ? std::ceil(alive / duration) + 1.0f : 1.0f;
     const float steady = static_cast<float>(std::max(burstCount, 0)) * bursts + std::ceil(std::max(emissionRate, 0.0f) * alive) + 1.0f;
     particles_.reserve(static_cast<size_t>(std::clamp(steady, 0.0f, static_cast<float>(std::max(maxParticles, 0)))));
-    Emit(burstCount);
 }
 
 void ParticleSystem::Stop(bool clear) {
@@ -73,32 +77,66 @@ void ParticleSystem::Stop(bool clear) {
     if (clear) Clear();
 }
 
+void ParticleSystem::Clear() {
+    if (burst_.count > 0) {
+        // Dropped unseen: only the generator has to move on as if they had been made.
+        const int made = std::clamp(burst_.maxParticles - static_cast<int>(particles_.size()), 0, burst_.count);
+        for (int i = 0; i < 2 * made; ++i) NextFloat();
+        burst_.count = 0;
+    }
+    particles_.clear();
+}
+
+ParticleSystem::Emission ParticleSystem::Due(int count) const {
+    Emission e;
+    e.count = count;
+    e.maxParticles = maxParticles;
+    e.world = simulationSpace == EParticleSpace::World;
+    e.shapeAngle = shapeAngle;
+    e.startSpeed = startSpeed;
+    e.startLifetime = startLifetime;
+    e.startSize = startSize;
+    e.startColor = startColor;
+    if (e.world && count > 0 && maxParticles > static_cast<int>(particles_.size())) {
+        const Transform& t = transform();
+        e.position = t.position();
+        e.rotation = t.rotation();
+    }
+    return e;
+}
+
 void ParticleSystem::Emit(int count) {
-    if (count <= 0 || particleCount() >= maxParticles) return;
-    const float cosMax = Mathf::Cos(Mathf::Clamp(shapeAngle, 0.0f, 180.0f) * Mathf::Deg2Rad);
-    const bool world = simulationSpace == EParticleSpace::World;
-    // Asked once: nothing here moves the emitter.
-    const Transform& t = transform();
-    const Vector3 origin = world ? t.position() : Vector3::zero;
-    const Quaternion turn = world ? t.rotation() : Quaternion::identity;
-    for (int i = 0; i < count && particleCount() < maxParticles; ++i) {
+    if (burst_.count > 0) EmitBurst();
+    EmitNow(Due(count));
+}
+
+void ParticleSystem::EmitBurst() const {
+    const Emission e = burst_;
+    burst_.count = 0;
+    EmitNow(e);
+}
+
+void ParticleSystem::EmitNow(const Emission& e) const {
+    const float cosMax = Mathf::Cos(Mathf::Clamp(e.shapeAngle, 0.0f, 180.0f) * Mathf::Deg2Rad);
+    for (int i = 0; i < e.count && static_cast<int>(particles_.size()) < e.maxParticles; ++i) {
         // Uniform over the cone's cap: cos(theta) is uniform between cos(angle) and 1.
         const float phi = NextFloat() * 2.0f * Mathf::PI;
         const float cosT = 1.0f - NextFloat() * (1.0f - cosMax);
         const float sinT = std::sqrt(std::max(0.0f, 1.0f - cosT * cosT));
         const Vector3 dir{sinT * Mathf::Cos(phi), sinT * Mathf::Sin(phi), cosT};
         Particle p;
-        p.position = origin;
-        p.velocity = (world ? turn * dir : dir) * startSpeed;
-        p.lifetime = startLifetime;
-        p.size = startSize;
-        p.color = startColor;
+        p.position = e.world ? e.position : Vector3::zero;
+        p.velocity = (e.world ? e.rotation * dir : dir) * e.startSpeed;
+        p.lifetime = e.startLifetime;
+        p.size = e.startSize;
+        p.color = e.startColor;
         particles_.push_back(p);
     }
 }
 
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0.0f) return;
+    if (burst_.count > 0) EmitBurst();
     Vector3 gravity = Vector3::down * (kGravity * gravityModifier);
     if (simulationSpace == EParticleSpace::Local) gravity = transform().InverseTransformDirection(gravity);
     for (Particle& p : particles_) {

@@ -5,6 +5,7 @@
 #include "platform/core/BlockLists.h"
 #include "platform/core/Behaviour.h"
 #include "platform/math/Color.h"
+#include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include "platform/reflect/Enum.h"
 
@@ -45,18 +46,24 @@ public:
 
     // Starts a fresh cycle unless already playing; the generator restarts from its seed.
     void Play();
+    // Room for as many particles as can be alive at once. Play makes it; a pool calls it
+    // for the copies it keeps, so their first play in the level takes no fresh memory.
+    void Reserve();
     // Stops emitting; live particles run out their lifetime unless cleared.
     void Stop(bool clear);
     void Stop() { Stop(false); }
-    void Clear() { particles_.clear(); }
+    void Clear();
     void Emit(int count);
 
     bool isPlaying() const { return playing_; }
     bool isEmitting() const { return playing_ && (looping || time_ < duration); }
-    bool IsAlive() const { return playing_ || !particles_.empty(); }
-    int particleCount() const { return static_cast<int>(particles_.size()); }
+    bool IsAlive() const { return playing_ || !particles().empty(); }
+    int particleCount() const { return static_cast<int>(particles().size()); }
     float time() const { return time_; }  // within the current cycle
-    const PartVector<Particle>& particles() const { return particles_; }
+    const PartVector<Particle>& particles() const {
+        if (burst_.count > 0) EmitBurst();
+        return particles_;
+    }
     Vector3 WorldPosition(const Particle& p) const;
 
     // Advances by dt seconds: ages and moves particles, then emits what is due.
@@ -68,14 +75,33 @@ public:
 
 private:
     friend class RenderSystem;
-    float NextFloat();  // [0, 1)
+    // What one emission reads, taken when it is due.
+    struct Emission {
+        int count = 0;
+        int maxParticles = 0;
+        bool world = false;
+        float shapeAngle = 0.0f;
+        float startSpeed = 0.0f;
+        float startLifetime = 0.0f;
+        float startSize = 0.0f;
+        Color startColor;
+        Vector3 position;     // the emitter's, in world space
+        Quaternion rotation;  // likewise
+    };
+    Emission Due(int count) const;
+    void EmitNow(const Emission& e) const;
+    void EmitBurst() const;
+    float NextFloat() const;  // [0, 1)
     void Seed();
 
-    PartVector<Particle> particles_;
+    // Play's burst is made when the particles are first looked at: pooled objects are often
+    // switched on and off again before anything simulates or draws them.
+    mutable Emission burst_;
+    mutable PartVector<Particle> particles_;
     bool playing_ = false;
     float time_ = 0.0f;
     float emitDebt_ = 0.0f;
-    uint32_t rng_ = 1;
+    mutable uint32_t rng_ = 1;
     int slot_ = -1;
 };
 

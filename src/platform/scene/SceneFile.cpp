@@ -120,34 +120,36 @@ private:
 
     // Object header keys shared by plain objects and prefab instances.
     void ApplyHeader(GameObject* go, const Json& node, const std::string& path, const Scope& outer) {
-        ReadContext ctx = Context(outer, Where(path));
-        const std::string base = Where(path);
-        if (node.contains("tag")) {
-            ctx.where = base + ": tag";
-            Serializer<ETag>::Read(go->tag, node["tag"], ctx);
-        }
+        // Most objects have few header keys; the location is written only for those there.
+        ReadContext ctx;
+        size_t base = 0;
+        auto at = [&](const char* key) -> ReadContext& {
+            if (!ctx.errors) {
+                ctx = Context(outer, Where(path));
+                base = ctx.where.size();
+            }
+            ctx.where.resize(base);
+            ctx.where.append(": ").append(key);
+            return ctx;
+        };
+        if (node.contains("tag")) Serializer<ETag>::Read(go->tag, node["tag"], at("tag"));
         if (node.contains("layer")) {
-            ctx.where = base + ": layer";
             int layer = 0;
-            if (Serializer<int>::Read(layer, node["layer"], ctx)) {
+            if (Serializer<int>::Read(layer, node["layer"], at("layer"))) {
                 if (layer < 0 || layer > 31) ctx.Fail("layer must be 0..31");
                 else go->layer = layer;
             }
         }
         if (node.contains("active")) {
-            ctx.where = base + ": active";
             bool active = true;
-            if (Serializer<bool>::Read(active, node["active"], ctx)) go->SetActive(active);
+            if (Serializer<bool>::Read(active, node["active"], at("active"))) go->SetActive(active);
         }
         Transform& t = go->transform();
         Vector3 v;
         Quaternion q;
-        ctx.where = base + ": position";
-        if (node.contains("position") && Serializer<Vector3>::Read(v, node["position"], ctx)) t.SetLocalPosition(v);
-        ctx.where = base + ": rotation";
-        if (node.contains("rotation") && Serializer<Quaternion>::Read(q, node["rotation"], ctx)) t.SetLocalRotation(q);
-        ctx.where = base + ": scale";
-        if (node.contains("scale") && Serializer<Vector3>::Read(v, node["scale"], ctx)) t.SetLocalScale(v);
+        if (node.contains("position") && Serializer<Vector3>::Read(v, node["position"], at("position"))) t.SetLocalPosition(v);
+        if (node.contains("rotation") && Serializer<Quaternion>::Read(q, node["rotation"], at("rotation"))) t.SetLocalRotation(q);
+        if (node.contains("scale") && Serializer<Vector3>::Read(v, node["scale"], at("scale"))) t.SetLocalScale(v);
     }
 
     void BuildChildren(const Json& node, GameObject* go, const Scope& scope, const std::string& path) {
@@ -208,21 +210,21 @@ private:
     }
 
     void AddComponent(GameObject* go, const Json& c, const Scope& scope, const std::string& path, size_t index) {
-        std::string where = Where(path) + ": components[" + std::to_string(index) + "]";
+        auto where = [&] { return Where(path) + ": components[" + std::to_string(index) + "]"; };
         // A component whose own field is called "type" names itself with "component" instead.
         const char* nameKey = c.is_object() && c.contains("component") ? "component" : "type";
         if (!c.is_object() || !c.contains(nameKey) || !c[nameKey].is_string()) {
-            Fail(where, "expected {\"type\": name, fields...}");
+            Fail(where(), "expected {\"type\": name, fields...}");
             return;
         }
-        std::string typeName = c[nameKey].get<std::string>();
+        const std::string& typeName = c[nameKey].get_ref<const std::string&>();
         const TypeInfo* type = TypeRegistry::Find(typeName);
         if (!type || !type->isComponent) {
-            Fail(where, "unknown component '" + typeName + "'");
+            Fail(where(), "unknown component '" + typeName + "'");
             return;
         }
         if (!type->create) {
-            Fail(where, "component '" + typeName + "' cannot be created from level data");
+            Fail(where(), "component '" + typeName + "' cannot be created from level data");
             return;
         }
         Component* comp = go->AddComponent(*type);
@@ -244,7 +246,7 @@ private:
             if (std::find_if(std::begin(keys), std::end(keys), [&](const char* k) { return it.key() == k; }) == std::end(keys))
                 Fail(Where(path) + ": " + it.key(), "unknown key");
 
-        const Json* doc = PrefabJson(p.get<std::string>(), Where(path) + ": prefab");
+        const Json* doc = PrefabJson(p.get_ref<const std::string&>(), path);
         if (!doc) return nullptr;
         if (++depth_ > 16) {
             --depth_;
@@ -302,16 +304,17 @@ private:
         }
     }
 
-    const Json* PrefabJson(const std::string& name, const std::string& where) {
+    // `objectPath` names the instance in reports.
+    const Json* PrefabJson(const std::string& name, const std::string& objectPath) {
         auto it = prefabDocs_.find(name);
         if (it != prefabDocs_.end()) return &it->second;
         std::string path, error, text;
         if (!Assets::PrefabPath(name, path, error)) {
-            Fail(where, error);
+            Fail(Where(objectPath) + ": prefab", error);
             return nullptr;
         }
         if (!ReadPrefabFile(name, path, text, error)) {
-            Fail(where, error);
+            Fail(Where(objectPath) + ": prefab", error);
             return nullptr;
         }
         Json doc;
@@ -329,7 +332,9 @@ private:
             for (auto it = p.fields->begin(); it != p.fields->end(); ++it) {
                 const std::string& key = it.key();
                 if (key == p.nameKey) continue;
-                ctx.where = p.where + "." + key;
+                // Rewritten in place: the buffer grows once and is reused for every field.
+                ctx.where.resize(p.where.size());
+                ctx.where.append(".").append(key);
                 if (key == "enabled") {
                     bool on = true;
                     auto* b = dynamic_cast<Behaviour*>(p.component);

@@ -2,7 +2,9 @@
 #include <cstddef>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "platform/reflect/Json.h"
 
@@ -22,6 +24,13 @@ public:
     const std::string& path() const { return filePath; }
 
     void Append(const std::string& sdk, const std::string& name, const Json& parameters);
+    // The same line for parameters that are all texts (keys distinct), written through a kept buffer
+    // instead of a JSON tree, so the events sent during play cost no memory.
+    struct Text {
+        std::string_view key;
+        std::string_view value;
+    };
+    void AppendTexts(std::string_view sdk, std::string_view name, std::initializer_list<Text> parameters);
     size_t eventCount() const { return count; }  // since the last Open
 
     // Wall clock in Unix seconds by default; tests fix it.
@@ -30,8 +39,11 @@ public:
     static std::string DefaultPathIn(const std::string& dataDir);
 
 private:
+    void Write(const std::string& text);
+
     std::ofstream out;
     std::string filePath;
+    std::string line_;  // kept for its memory
     size_t count = 0;
     bool warned = false;
 };

@@ -1,5 +1,7 @@
 #pragma once
 #include <functional>
+
+#include "platform/core/Function.h"
 #include <string>
 
 namespace engine {
@@ -49,7 +51,7 @@ public:
     virtual bool IsReady(const AdRequest& ad) = 0;
     // Full-screen interstitial or video. `done` must be called once, now or later, on the
     // game thread; until then the SDKs treat the screen as busy.
-    virtual void Play(const AdRequest& ad, std::function<void(AdShowResult)> done) = 0;
+    virtual void Play(const AdRequest& ad, Function<void(AdShowResult)> done) = 0;
     // Banner or native block that stays up until Hide.
     virtual void Show(const AdRequest& ad, const AdRect& rect) = 0;
     virtual void Hide(const std::string& position) = 0;

@@ -117,7 +117,7 @@ GameObject* OverlayAdPresenter::BuildOverlay(const std::string& title, const std
     return root;
 }
 
-void OverlayAdPresenter::Play(const AdRequest& ad, std::function<void(AdShowResult)> done) {
+void OverlayAdPresenter::Play(const AdRequest& ad, Function<void(AdShowResult)> done) {
     const bool video = ad.kind == AdKind::RewardedVideo;
     if (pageClosed_) ClosePage(false);
     done_ = std::move(done);

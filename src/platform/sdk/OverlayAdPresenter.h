@@ -21,7 +21,7 @@ public:
     ~OverlayAdPresenter() override;
 
     bool IsReady(const AdRequest& ad) override;
-    void Play(const AdRequest& ad, std::function<void(AdShowResult)> done) override;
+    void Play(const AdRequest& ad, Function<void(AdShowResult)> done) override;
     void Show(const AdRequest& ad, const AdRect& rect) override;
     void Hide(const std::string& position) override;
     void OpenPage(SdkPage page, std::function<void(bool accepted)> closed) override;
@@ -42,7 +42,7 @@ private:
     void Resume();
 
     Ref<GameObject> overlay_;
-    std::function<void(AdShowResult)> done_;
+    Function<void(AdShowResult)> done_;
     std::function<void(bool)> pageClosed_;
     std::map<std::string, Ref<GameObject>> placeholders_;
     bool paused_ = false;

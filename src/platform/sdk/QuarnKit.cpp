@@ -57,22 +57,22 @@ bool QuarnKit::AreInterstitialDisplayConditionsMet() {
            AtLeastSince(s.lastRewardedAt, now, s.delayAfterRewardedVideo);
 }
 
-void QuarnKit::ShowInterstitial(std::function<void()> onComplete, bool ignoreConditions,
+void QuarnKit::ShowInterstitial(Function<void()> onComplete, bool ignoreConditions,
                                 const std::string& interstitialType) {
     if (!ignoreConditions && !AreInterstitialDisplayConditionsMet()) {
         Sdk::Answer(std::move(onComplete));
         return;
     }
     Sdk::PlayFullScreen(Request(AdKind::Interstitial, interstitialType),
-                        [onComplete](bool shown, AdShowResult) {
+                        [onComplete = std::move(onComplete)](bool shown, AdShowResult) {
                             if (shown) Sdk::session().lastInterstitialAt = Sdk::Now();
                             if (onComplete) onComplete();
                         });
 }
 
-void QuarnKit::ShowRewardedVideo(std::function<void(bool)> onComplete, const std::string& rewardedType) {
+void QuarnKit::ShowRewardedVideo(Function<void(bool)> onComplete, const std::string& rewardedType) {
     Sdk::PlayFullScreen(Request(AdKind::RewardedVideo, rewardedType),
-                        [onComplete](bool shown, AdShowResult result) {
+                        [onComplete = std::move(onComplete)](bool shown, AdShowResult result) {
                             if (shown) Sdk::session().lastRewardedAt = Sdk::Now();
                             if (onComplete) onComplete(shown && result.outcome == AdOutcome::Success);
                         });

@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+#include "platform/core/Function.h"
+
 namespace engine {
 
 // The publisher SDK: A/B cohort, interstitial pacing, its own interstitials and rewarded
@@ -26,10 +28,10 @@ public:
     static bool AreInterstitialDisplayConditionsMet();
 
     // onComplete runs once afterwards, whether or not an ad was shown.
-    static void ShowInterstitial(std::function<void()> onComplete, bool ignoreConditions = false,
+    static void ShowInterstitial(Function<void()> onComplete, bool ignoreConditions = false,
                                  const std::string& interstitialType = "");
     // onComplete(true) only when the video was watched to the end.
-    static void ShowRewardedVideo(std::function<void(bool watched)> onComplete, const std::string& rewardedType = "");
+    static void ShowRewardedVideo(Function<void(bool watched)> onComplete, const std::string& rewardedType = "");
     static bool IsRewardedVideoAvailable();
 
     static void OnGameStarted(const std::string& levelNumber, const Properties& eventProperties = {},

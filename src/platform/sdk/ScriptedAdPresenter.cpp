@@ -14,8 +14,8 @@ void ScriptedAdPresenter::SetReady(const std::string& position, bool ready) {
 
 bool ScriptedAdPresenter::IsReady(const AdRequest& ad) { return ReadyAt(ad.position); }
 
-void ScriptedAdPresenter::Play(const AdRequest& ad, std::function<void(AdShowResult)> done) {
-    played.push_back(ad);
+void ScriptedAdPresenter::Play(const AdRequest& ad, Function<void(AdShowResult)> done) {
+    if (keepPlayed) played.push_back(ad);
     AdShowResult result = defaultResult;
     if (!queued.empty()) {
         result = queued.front();

@@ -1,10 +1,10 @@
 #pragma once
 #include <deque>
 #include <map>
-#include <set>
 #include <vector>
 
 #include "platform/sdk/IAdPresenter.h"
+#include "platform/sdk/NameSet.h"
 
 namespace engine {
 
@@ -28,11 +28,12 @@ public:
     bool IsShowing(const std::string& position) const { return showing.count(position) != 0; }
     bool IsWaiting(const std::string& position) const { return waiting.count(position) != 0; }
 
-    std::vector<AdRequest> played;        // every Play, in order
+    std::vector<AdRequest> played;        // every Play, in order, while keepPlayed
+    bool keepPlayed = true;               // off for the game's own, which answers for hours
     std::vector<SdkPage> pages;           // every page opened, in order
 
     bool IsReady(const AdRequest& ad) override;
-    void Play(const AdRequest& ad, std::function<void(AdShowResult)> done) override;
+    void Play(const AdRequest& ad, Function<void(AdShowResult)> done) override;
     void Show(const AdRequest& ad, const AdRect& rect) override;
     void Hide(const std::string& position) override;
     void OpenPage(SdkPage page, std::function<void(bool accepted)> closed) override;
@@ -42,9 +43,9 @@ private:
 
     std::map<std::string, bool> readiness;
     std::deque<AdShowResult> queued;
-    std::vector<std::pair<AdShowResult, std::function<void(AdShowResult)>>> held;
-    std::set<std::string> showing;
-    std::set<std::string> waiting;
+    std::vector<std::pair<AdShowResult, Function<void(AdShowResult)>>> held;
+    NameSet showing;
+    NameSet waiting;
 };
 
 }  // namespace engine

@@ -18,6 +18,8 @@ struct Backend {
     SdkSession session;
     std::function<double()> clock;
     uint64_t generations = 0;
+    uint64_t playsStarted = 0;   // full-screen ads handed to a presenter
+    uint64_t playsAnswered = 0;  // the last of them whose answer counted
 };
 
 Backend& B() {
@@ -36,6 +38,7 @@ bool Sdk::Configure(const SdkConfig& config, std::string& error) {
     Backend& b = B();
     b.config = config;
     b.builtIn = ScriptedAdPresenter{};
+    b.builtIn.keepPlayed = false;
     b.builtIn.allReady = config.adAnswer != AdAnswer::None;
     switch (config.adAnswer) {
         case AdAnswer::Twice: b.builtIn.defaultResult = AdShowResult::WatchedTwice(); break;
@@ -53,6 +56,7 @@ void Sdk::Reset() {
     Backend& b = B();
     b.config = SdkConfig{};
     b.builtIn = ScriptedAdPresenter{};
+    b.builtIn.keepPlayed = false;
     b.presenter = nullptr;
     b.analytics.Close();
     std::string ignored;
@@ -82,7 +86,7 @@ double Sdk::Now() {
 
 void Sdk::SetClock(std::function<double()> clock) { B().clock = std::move(clock); }
 
-void Sdk::Answer(std::function<void()> fn) {
+void Sdk::Answer(Function<void()> fn) {
     if (!fn) return;
     const uint64_t generation = session().generation;
     SdkCallbacks::Post([fn = std::move(fn), generation] {
@@ -90,20 +94,21 @@ void Sdk::Answer(std::function<void()> fn) {
     });
 }
 
-void Sdk::PlayFullScreen(const AdRequest& ad, std::function<void(bool, AdShowResult)> answer) {
+void Sdk::PlayFullScreen(const AdRequest& ad, Function<void(bool, AdShowResult)> answer) {
     SdkSession& s = session();
     if (s.fullScreenBusy || !presenter().IsReady(ad)) {
-        Answer([answer] { if (answer) answer(false, AdShowResult::Failed()); });
+        Answer([answer = std::move(answer)] { if (answer) answer(false, AdShowResult::Failed()); });
         return;
     }
     s.fullScreenBusy = true;
     const uint64_t generation = s.generation;
-    auto answered = std::make_shared<bool>(false);
+    const uint64_t play = ++B().playsStarted;
     const bool video = ad.kind == AdKind::RewardedVideo;
-    presenter().Play(ad, [answer, generation, answered, video](AdShowResult result) {
-        // A presenter calling twice, or answering after a reset, changes nothing.
-        if (*answered || session().generation != generation) return;
-        *answered = true;
+    presenter().Play(ad, [answer = std::move(answer), generation, play, video](AdShowResult result) {
+        // A presenter calling twice, or answering after a reset, changes nothing. One ad is
+        // on screen at a time, so a later play's answer always finds the earlier answered.
+        if (B().playsAnswered >= play || session().generation != generation) return;
+        B().playsAnswered = play;
         session().fullScreenBusy = false;
         if (video && result.outcome == AdOutcome::Success) session().videosWatched += result.playedAgain ? 2 : 1;
         Answer([answer, result] { if (answer) answer(true, result); });

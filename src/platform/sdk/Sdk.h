@@ -34,11 +34,11 @@ public:
     static void SetClock(std::function<double()> clock);
 
     // Queues fn for the next frame (SdkCallbacks); dropped if the session is replaced first.
-    static void Answer(std::function<void()> fn);
+    static void Answer(Function<void()> fn);
 
     // Plays a full-screen ad unless the screen is busy or none is ready, then answers
     // (shown, result) between frames. The stand-ins build their callbacks on this.
-    static void PlayFullScreen(const AdRequest& ad, std::function<void(bool shown, AdShowResult result)> answer);
+    static void PlayFullScreen(const AdRequest& ad, Function<void(bool shown, AdShowResult result)> answer);
 };
 
 }  // namespace engine

@@ -7,13 +7,13 @@
 namespace engine {
 
 namespace {
-std::vector<std::function<void()>>& Queue() {
-    static std::vector<std::function<void()>> queue;
+std::vector<Function<void()>>& Queue() {
+    static std::vector<Function<void()>> queue;
     return queue;
 }
 }  // namespace
 
-void SdkCallbacks::Post(std::function<void()> fn) {
+void SdkCallbacks::Post(Function<void()> fn) {
     if (!fn) return;
     if (World* world = World::instance()) {
         world->Post(std::move(fn));
@@ -25,7 +25,7 @@ void SdkCallbacks::Post(std::function<void()> fn) {
 size_t SdkCallbacks::Pump() {
     size_t ran = 0;
     while (!Queue().empty()) {
-        std::vector<std::function<void()>> calls;
+        std::vector<Function<void()>> calls;
         calls.swap(Queue());
         for (auto& fn : calls) fn();
         ran += calls.size();

@@ -1,6 +1,6 @@
 #pragma once
 #include <cstddef>
-#include <functional>
+#include "platform/core/Function.h"
 
 namespace engine {
 
@@ -9,7 +9,7 @@ namespace engine {
 // without one (tools, some tests) it waits in a queue that Pump drains.
 class SdkCallbacks {
 public:
-    static void Post(std::function<void()> fn);
+    static void Post(Function<void()> fn);
     // Runs the queued calls, including any they queue; returns how many ran.
     static size_t Pump();
     static size_t pending();

@@ -1,8 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <optional>
-#include <set>
 #include <string>
+
+#include "platform/sdk/NameSet.h"
 
 namespace engine {
 
@@ -18,7 +19,7 @@ struct SdkSession {
     // Channel SDK.
     bool configFetched = false;
     bool configFetchInFlight = false;
-    std::set<std::string> openAds;  // banners and native blocks asked for and not closed
+    NameSet openAds;  // banners and native blocks asked for and not closed
     bool exitRequested = false;
 
     // Publisher SDK pacing (seconds of Sdk::Now).

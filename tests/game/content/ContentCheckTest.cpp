@@ -219,6 +219,32 @@ TEST(ContentCheckTest, ARememberedPassHoldsOnlyWhileTheFilesAndProgramStayTheSam
     }
 }
 
+TEST(ContentCheckTest, PassesOfSeveralProgramsAreRememberedSideBySide) {
+    Folder f({{"scenes/Main.json", kGoodMain}, {"prefabs/Crate.json", kCrate}});
+    const std::string root = f.root.string(), stamp = (f.root / "cache/content-check").string();
+    // Each step: the program that runs, an edit before it, and whether it must check again.
+    struct Step {
+        std::string program;
+        bool edit;
+        bool checks;
+    };
+    std::vector<Step> steps = {{"build 1", false, true}, {"build 2", false, true}, {"build 1", false, false},
+                               {"build 2", false, false}, {"build 1", true, true}, {"build 2", false, true},
+                               {"build 1", false, false}};
+    // Seven more programs fill the list; build 1's pass is the oldest and goes, build 2's stays.
+    for (int i = 3; i <= 9; ++i) steps.push_back({"build " + std::to_string(i), false, true});
+    steps.push_back({"build 2", false, false});
+    steps.push_back({"build 1", false, true});
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE("step " + std::to_string(i) + ", " + steps[i].program);
+        if (steps[i].edit) std::ofstream(f.root / "scenes/Main.json") << kGoodMain << '\n';
+        const int before = ScenesChecked();
+        std::vector<std::string> errors;
+        EXPECT_TRUE(ContentCheck::RunRemembered(root, stamp, steps[i].program, errors));
+        EXPECT_EQ(ScenesChecked() > before, steps[i].checks);
+    }
+}
+
 TEST(ContentCheckTest, AFailedCheckIsNeverRemembered) {
     Folder f({{"scenes/Main.json", kBadMain}, {"prefabs/Crate.json", kCrate}});
     const std::string stamp = (f.root / "cache/content-check").string();

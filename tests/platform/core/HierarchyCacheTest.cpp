@@ -157,8 +157,29 @@ TEST_F(HierarchyCacheTest, CachedAnswersMatchAWalkThroughRandomEdits) {
         GameObject* go = GameObject::Create("seed");
         go->AddComponent<Marker>();
     }
+    struct Placement {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    std::map<GameObject*, Placement> seen;
     for (int step = 0; step < 600; ++step) {
+        seen.clear();
+        for (GameObject* go : world.AllObjects(true)) {
+            const Transform& t = go->transform();
+            t.MarkSeen();
+            seen[go] = {t.position(), t.rotation(), t.lossyScale()};
+        }
         Edit();
+        // Whatever a change keeps cached here, the watcher must still hear of a move or a turn.
+        for (GameObject* go : world.AllObjects(true)) {
+            auto it = seen.find(go);
+            if (it == seen.end()) continue;
+            const Transform& t = go->transform();
+            const Placement& was = it->second;
+            if (!SameBits(t.position(), was.position) || !SameBits(t.rotation(), was.rotation) || !SameBits(t.lossyScale(), was.scale))
+                EXPECT_TRUE(t.ChangedSinceSeen()) << "step " << step;
+        }
         // Reading between edits fills the caches, which the next edit must then drop.
         ExpectSame(step);
         if (HasFailure()) break;

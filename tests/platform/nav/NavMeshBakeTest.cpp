@@ -5,9 +5,13 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "platform/nav/NavMeshBuilder.h"
 
@@ -105,6 +109,55 @@ TEST(NavMeshBakeTest, AKeptBakeMatchesAFreshOneThroughRepeatsAndEdits) {
         EXPECT_EQ(keptError, freshError);
         if (fresh) ExpectSameMesh(kept, fresh, rng);
     }
+}
+
+// Each run starts with nothing in memory and finds what earlier runs left on disk: more
+// inputs than slots, edits, files cut short or of another build all give a fresh bake's mesh.
+TEST(NavMeshBakeTest, ABakeKeptOnDiskMatchesAFreshOneThroughRunsEditsAndDamage) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("forecourt-bakes-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    std::mt19937 rng(21);
+    std::vector<NavMeshBuildInput> pool;
+    for (int i = 0; i < 12; ++i) pool.push_back(RandomInput(rng));
+    for (int step = 0; step < 60; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        NavMeshBuildInput& in = pool[rng() % pool.size()];
+        if (rng() % 4 == 0) Edit(in, rng);
+        const int damage = static_cast<int>(rng() % 6);
+        std::error_code ec;
+        if (damage < 2)
+            for (const auto& e : fs::directory_iterator(dir, ec)) {
+                if (damage == 0) fs::resize_file(e.path(), fs::file_size(e.path()) / 2);
+                else std::fstream(e.path(), std::ios::in | std::ios::out | std::ios::binary).write("x", 1);
+            }
+        NavMeshBuilder::KeepBakesIn(dir.string(), damage == 2 ? "build 2" : "build 1");
+        NavMeshBuilder::ForgetKeptBakes();
+        std::string keptError, freshError;
+        NavMeshPtr kept = NavMeshBuilder::BuildKept(in, &keptError);
+        NavMeshPtr fresh = NavMeshBuilder::Build(in, &freshError);
+        ASSERT_EQ(kept != nullptr, fresh != nullptr);
+        EXPECT_EQ(keptError, freshError);
+        if (fresh) ExpectSameMesh(kept, fresh, rng);
+    }
+    // The last bake byte damaged under build 1's name: another build bakes for itself.
+    NavMeshBuilder::KeepBakesIn(dir.string(), "build 1");
+    NavMeshBuilder::ForgetKeptBakes();
+    ASSERT_NE(NavMeshBuilder::BuildKept(pool[0]), nullptr);
+    for (const auto& e : fs::directory_iterator(dir)) {
+        std::fstream f(e.path(), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(-1, std::ios::end);
+        f.write("\x7f", 1);
+    }
+    NavMeshBuilder::KeepBakesIn(dir.string(), "build 3");
+    NavMeshBuilder::ForgetKeptBakes();
+    NavMeshPtr kept = NavMeshBuilder::BuildKept(pool[0]);
+    NavMeshPtr fresh = NavMeshBuilder::Build(pool[0]);
+    ASSERT_NE(kept, nullptr);
+    ExpectSameMesh(kept, fresh, rng);
+    NavMeshBuilder::KeepBakesIn("", "");
+    NavMeshBuilder::ForgetKeptBakes();
+    fs::remove_all(dir);
 }
 
 TEST(NavMeshBakeTest, AnInputThatCannotBakeFailsEveryTime) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -133,6 +134,14 @@ protected:
     }
 
     static bool SameBox(const Bounds& a, const Bounds& b) { return a.min() == b.min() && a.max() == b.max(); }
+    // Bit for bit: a kept shape must be exactly what making it again gives.
+    static bool SameShape(const WorldShape& a, const WorldShape& b) {
+        auto same = [](const Vector3& u, const Vector3& v) { return std::memcmp(&u, &v, sizeof(Vector3)) == 0; };
+        return a.kind == b.kind && a.aligned == b.aligned && a.unitAxes == b.unitAxes && same(a.center, b.center) &&
+               same(a.axis[0], b.axis[0]) && same(a.axis[1], b.axis[1]) && same(a.axis[2], b.axis[2]) &&
+               same(a.half, b.half) && same(a.a, b.a) && same(a.b, b.b) &&
+               std::memcmp(&a.radius, &b.radius, sizeof(float)) == 0;
+    }
 
     void Check(int step) {
         PhysicsSystem& sys = PhysicsSystem::Get();
@@ -156,6 +165,7 @@ protected:
             ASSERT_EQ(e.bodyKind, kind) << where;
             ASSERT_EQ(e.trigger, c.isTrigger) << where;
             ASSERT_TRUE(SameBox(e.aabb, c.worldShape().Aabb())) << where;
+            ASSERT_TRUE(SameShape(e.shape, c.worldShape())) << where;
             std::vector<int> near, holding;
             sys.Candidates(e.aabb, near);
             ASSERT_TRUE(std::find(near.begin(), near.end(), static_cast<int>(i)) != near.end()) << where;

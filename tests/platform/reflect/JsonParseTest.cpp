@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
+#include <random>
 #include <string>
 
 #include "../store/TempDir.h"
@@ -51,6 +53,72 @@ TEST(JsonParseTest, ReadsUpToTheLimitAndBracketsInTexts) {
     EXPECT_EQ(out["a"].get<std::string>().size(), 2002u);
     ASSERT_TRUE(ParseJson("{\"b\": 1, \"a\": [1.5e308, -2]}", out, problem));
     EXPECT_EQ(out.begin().key(), "b") << "member order is kept";
+}
+
+// The same kind, the same value (floats bit for bit) and the same member order.
+bool SameTree(const Json& a, const Json& b) {
+    if (a.type() != b.type()) return false;
+    switch (a.type()) {
+        case Json::value_t::object: {
+            if (a.size() != b.size()) return false;
+            for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
+                if (i.key() != j.key() || !SameTree(i.value(), j.value())) return false;
+            return true;
+        }
+        case Json::value_t::array:
+            if (a.size() != b.size()) return false;
+            for (size_t i = 0; i < a.size(); ++i)
+                if (!SameTree(a[i], b[i])) return false;
+            return true;
+        case Json::value_t::number_float: {
+            const double x = a.get<double>(), y = b.get<double>();
+            return std::memcmp(&x, &y, sizeof x) == 0;
+        }
+        default: return a == b;
+    }
+}
+
+// Well-formed and broken texts, many made by damaging a sample one byte at a time: whatever
+// ParseJson accepts must be the library parser's own tree, and it refuses what that refuses.
+TEST(JsonParseTest, AcceptsExactlyWhatTheLibraryParserAcceptsWithTheSameTree) {
+    const std::string sample =
+        "{\"name\": \"Pump \\u00e9\\ud83d\\ude00\\n\\t\\\"\\\\/\\b\\f\\r\", \"tag\": \"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80\",\n"
+        " \"n\": [0, -0, 7, -12, 18446744073709551615, 18446744073709551616, -9223372036854775808, -9223372036854775809,\n"
+        "       1.5, -0.25e-3, 6E+2, 1e308, 2.2250738585072014e-308, 0.1000000000000000055511151231257827],\n"
+        " \"o\": {\"a\": true, \"b\": false, \"c\": null, \"a\": {}, \"d\": [[], {}, [{\"x\": \"\"}]]}}";
+    std::vector<std::string> texts = {sample, "0", " \"x\" ", "[1,]", "{\"a\":1,}", "01", "1.", ".5", "1e", "-", "+1", "\"\\x\"",
+                                      "\"\\ud800\"", "\"\\udc00\"", "\"\\ud800\\u0041\"", "\"\xc0\xaf\"", "\"\xed\xa0\x80\"",
+                                      "\"\xf4\x90\x80\x80\"", "\"\xe0\x80\x80\"", "\"\xf0\x80\x80\x80\"", "\"a\x01\"", "\xef\xbb\xbf{}", "[1e400]", "[-1e400]", "{\"a\" 1}", "nul", "[true false]"};
+    ASSERT_FALSE(Json::parse(sample, nullptr, false).is_discarded());
+    std::mt19937 rng(7);
+    const char pieces[] = "{}[]\",:\\u0123456789.eE+- \ntfnl\x80\xbf\xc3\xe2\xf0";
+    for (int i = 0; i < 3000; ++i) {
+        std::string t = sample;
+        for (int edits = 1 + static_cast<int>(rng() % 3); edits > 0; --edits) {
+            const size_t at = rng() % t.size();
+            const char c = pieces[rng() % (sizeof pieces - 1)];
+            switch (rng() % 3) {
+                case 0: t[at] = c; break;
+                case 1: t.insert(t.begin() + static_cast<std::ptrdiff_t>(at), c); break;
+                default: t.erase(at, 1); break;
+            }
+        }
+        texts.push_back(t);
+    }
+    int accepted = 0;
+    for (const std::string& t : texts) {
+        SCOPED_TRACE(t);
+        const Json expected = Json::parse(t, nullptr, false);
+        Json out;
+        std::string problem;
+        const bool ok = ParseJson(t, out, problem);
+        ASSERT_EQ(ok, !expected.is_discarded()) << problem;
+        if (ok) {
+            ++accepted;
+            EXPECT_TRUE(SameTree(out, expected)) << out.dump();
+        }
+    }
+    EXPECT_GT(accepted, 300) << "the damage should leave many texts well-formed";
 }
 
 TEST(JsonParseTest, QuotedKeepsEveryMessageOnOneLine) {

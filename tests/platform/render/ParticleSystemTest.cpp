@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
 #include <vector>
 
 #include "platform/core/Random.h"
@@ -135,6 +137,57 @@ TEST_F(ParticleSystemTest, GravityAndCapApply) {
     const Particle& p = ps->particles()[0];
     EXPECT_NEAR(p.velocity.y, -9.81f, 0.05f);
     EXPECT_LT(p.position.y, -4.0f);
+}
+
+// Play's burst is made only when something looks. Two emitters get the same random calls;
+// one is looked at after every call, the other now and then, and they must agree bit for bit.
+TEST_F(ParticleSystemTest, ABurstMadeLateMatchesOneMadeAtOnceThroughRandomCalls) {
+    ParticleSystem* eager = MakeSystem(5, "eager");
+    ParticleSystem* late = MakeSystem(5, "late");
+    auto same = [](const ParticleSystem& a, const ParticleSystem& b) {
+        if (a.particles().size() != b.particles().size()) return false;
+        return std::memcmp(a.particles().data(), b.particles().data(), a.particles().size() * sizeof(Particle)) == 0;
+    };
+    std::mt19937 rng(2024);
+    auto any = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    int compared = 0;
+    for (int step = 0; step < 3000 && !HasFailure(); ++step) {
+        const int kind = std::uniform_int_distribution<int>(0, 11)(rng);
+        const Vector3 spot{any(-5, 5), any(0, 2), any(-5, 5)};
+        const Quaternion turn = Quaternion::Euler(any(0, 360), any(0, 360), 0);
+        const int count = std::uniform_int_distribution<int>(0, 12)(rng);
+        const float dt = any(0.0f, 0.3f);
+        for (ParticleSystem* ps : {eager, late}) {
+            switch (kind) {
+                case 0: case 1: ps->Play(); break;
+                case 2: ps->Stop(false); break;
+                case 3: ps->Stop(true); break;
+                case 4: ps->Emit(count); break;
+                case 5: ps->Simulate(dt); break;
+                case 6: ps->transform().SetPositionAndRotation(spot, turn); break;
+                case 7: ps->gameObject().SetActive(!ps->gameObject().activeSelf()); break;
+                case 8: ps->playOnAwake = !ps->playOnAwake; break;
+                case 9:
+                    ps->startColor = Color(spot.x, spot.y, spot.z, 1);
+                    ps->startSpeed = spot.y;
+                    ps->shapeAngle = 10.0f * static_cast<float>(count);
+                    break;
+                case 10:
+                    ps->burstCount = count;
+                    ps->maxParticles = 4 + 3 * count;
+                    ps->simulationSpace = count % 2 ? EParticleSpace::World : EParticleSpace::Local;
+                    break;
+                case 11: ps->Clear(); break;
+            }
+        }
+        (void)eager->particleCount();
+        if (std::uniform_int_distribution<int>(0, 6)(rng) == 0) {
+            ++compared;
+            EXPECT_TRUE(same(*eager, *late)) << "step " << step;
+        }
+    }
+    EXPECT_TRUE(same(*eager, *late));
+    EXPECT_GT(compared, 300);
 }
 
 }  // namespace

@@ -1,3 +1,6 @@
+#include <fstream>
+#include <limits>
+
 #include "../store/TempDir.h"
 #include "SdkFixture.h"
 #include "platform/sdk/Analytics.h"
@@ -76,6 +79,42 @@ TEST_F(AnalyticsTest, NoPathDropsEventsAndUnwritablePathReportsWhy) {
     EXPECT_FALSE(Sdk::Configure(blocked, error));
     EXPECT_FALSE(error.empty());
     TjManager::TJCustomEvent("dropped");  // must not throw or crash
+}
+
+// Text events skip the JSON tree and reuse one buffer: each line must still be byte for byte
+// what the tree writes, a long line must leave nothing behind in the next, and texts that
+// are not UTF-8 get the tree's repair.
+TEST_F(AnalyticsTest, TextEventsAreWrittenAsTheTreeWritesThem) {
+    struct Case {
+        double time;
+        std::string name, key, value;
+    };
+    const Case cases[] = {
+        {1700000000.25, "ad_video_ready", "ad_pos", "double_mfzs"},
+        {1766570400.0, "self_map", "unlock", "油罐 \"2\"\n第二\\ \t\b\f\r"},
+        {0.1, "x", "", std::string("\x01\x1f\x7f", 3)},
+        {1e21, std::string(300, 'n'), "k", "v"},
+        {-2.5e-7, "short", "a", "b"},
+        {std::numeric_limits<double>::infinity(), "inf", "a", "b"},
+        {3.0, "bad", "pos", "\xff\xfe broken \xc3"},
+    };
+    std::string expected;
+    for (const Case& c : cases) {
+        Sdk::analytics().clock = [t = c.time] { return t; };
+        Sdk::analytics().AppendTexts("kvel", c.name, {{c.key, c.value}});
+        Json line = Json::object();
+        line["time"] = c.time;
+        line["sdk"] = "kvel";
+        line["name"] = c.name;
+        line["parameters"] = Json{{c.key, c.value}};
+        expected += line.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
+    }
+    Sdk::analytics().AppendTexts("kvel", "none", {});
+    expected += "{\"time\":3.0,\"sdk\":\"kvel\",\"name\":\"none\",\"parameters\":{}}\n";
+    std::ifstream in(config.analyticsPath, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, expected);
+    EXPECT_EQ(Sdk::analytics().eventCount(), std::size(cases) + 1);
 }
 
 }  // namespace

@@ -27,14 +27,14 @@ AdKind ADManager::KindOf(const std::string& adName) {
     return AdKind::Interstitial;
 }
 
-void ADManager::OpenAd(const std::string& adName, ADCallBack callBackFun, std::function<void()> adStartFun) {
+void ADManager::OpenAd(const std::string& adName, ADCallBack callBackFun, Function<void()> adStartFun) {
     AdRequest ad = Request(adName, true);
     if (ad.kind == AdKind::Banner || ad.kind == AdKind::Native) {
         ShowPersistent(AdRect{}, adName, true);
         return;
     }
-    if (adStartFun && !Sdk::session().fullScreenBusy && Sdk::presenter().IsReady(ad)) Sdk::Answer(adStartFun);
-    Sdk::PlayFullScreen(ad, [callBackFun](bool shown, AdShowResult result) {
+    if (adStartFun && !Sdk::session().fullScreenBusy && Sdk::presenter().IsReady(ad)) Sdk::Answer(std::move(adStartFun));
+    Sdk::PlayFullScreen(ad, [callBackFun = std::move(callBackFun)](bool shown, AdShowResult result) {
         if (!callBackFun) return;
         if (!shown) {
             callBackFun(ADResult::NotReady, ADParam{});

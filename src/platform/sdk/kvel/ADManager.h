@@ -4,6 +4,8 @@
 
 #include "platform/sdk/IAdPresenter.h"
 
+#include "platform/core/Function.h"
+
 namespace engine::Kvel {
 
 enum class ADResult { NotReady = -1, Success = 0, Failed = 1 };
@@ -20,7 +22,7 @@ private:
     bool playAgain = false;
 };
 
-using ADCallBack = std::function<void(ADResult result, const ADParam& param)>;
+using ADCallBack = Function<void(ADResult result, const ADParam& param)>;
 
 // The channel SDK's ads, known by position name. Every answer arrives between frames.
 class ADManager {
@@ -29,7 +31,7 @@ public:
     // (NotReady when nothing is loaded or another ad is on screen); "banner" stays up
     // until CloseAd.
     static void OpenAd(const std::string& adName, ADCallBack callBackFun = {},
-                       std::function<void()> adStartFun = {});
+                       Function<void()> adStartFun = {});
     static bool IsAdReady(const std::string& adName);
     // Channel rule for interstitials per level (SdkConfig::firstLevelForAd).
     static bool IsAdBeOpenInLevel(const std::string& adName, int level);

@@ -8,7 +8,11 @@ namespace {
 void Send(const std::string& name, const Json& parameters) { Sdk::analytics().Append("kvel", name, parameters); }
 }  // namespace
 
-void TjManager::TJCustomEvent(const std::string& eventId) { Send(eventId, Json::object()); }
+void TjManager::TJCustomEvent(const std::string& eventId) { Sdk::analytics().AppendTexts("kvel", eventId, {}); }
+
+void TjManager::TJCustomEvent(const std::string& eventId, const std::string& key, const std::string& value) {
+    Sdk::analytics().AppendTexts("kvel", eventId, {{key, value}});
+}
 
 void TjManager::TJCustomEvent(const std::string& eventId, const std::map<std::string, std::string>& attributes) {
     Json parameters = Json::object();
