@@ -750,7 +750,7 @@ void World::CancelTimers(const Behaviour* owner, const std::string* name) {
     // A burst of restarts leaves many cancelled records until the frame's timers run: skip
     // them before comparing names.
     for (auto& t : timers_)
-        if (!t->cancelled && t->owner == owner && (!name || t->name == *name)) t->cancelled = true;
+        if (!t->cancelled && t->owner == owner && (!name || t->name == *name)) t->cancelled = timersCancelled_ = true;
 }
 
 bool World::HasTimer(const Behaviour* owner, const std::string* name) const {
@@ -767,18 +767,21 @@ void World::RunTimers() {
         Timer& t = *timers_[i];
         if (t.cancelled) continue;
         if (t.owner && !ObjectRegistry::IsAlive(t.ownerHandle)) {
-            t.cancelled = true;
+            t.cancelled = timersCancelled_ = true;
             continue;
         }
         if (t.due > now) continue;
         if (t.rate > 0.0f) t.due += t.rate;
-        else t.cancelled = true;
+        else t.cancelled = timersCancelled_ = true;
         // Called in place: timers live behind pointers, and cancelling only flags them, so
         // the call may cancel or add timers without moving this one.
         if (t.fn) t.fn();
     }
     timersRunning_ = 0;
     // Finished timers wait for reuse, their call dropped now as it was when they were freed.
+    // Most frames finish none, and then there is nothing to move.
+    if (!timersCancelled_) return;
+    timersCancelled_ = false;
     size_t kept = 0;
     for (auto& t : timers_) {
         if (t->cancelled) {

@@ -205,6 +205,7 @@ private:
 
     std::vector<std::unique_ptr<Timer>> timers_;
     std::vector<std::unique_ptr<Timer>> spareTimers_;  // finished ones, kept for reuse
+    bool timersCancelled_ = false;  // some in timers_ are finished
     size_t timersRunning_ = 0;  // while RunTimers walks them: how many it walks
     std::vector<std::unique_ptr<Routine>> routines_;
     std::vector<std::unique_ptr<Routine>> spareRoutines_;  // finished ones, kept for reuse
