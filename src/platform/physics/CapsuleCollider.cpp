@@ -17,7 +17,7 @@ FORECOURT_TYPE(CapsuleCollider, Collider) {
 WorldShape CapsuleCollider::worldShape() const {
     const Transform& tr = transform();
     const Vector3 s = tr.lossyScale();
-    const int axis = std::clamp(direction, 0, 2);
+    const int axis = std::clamp(direction.get(), 0, 2);
     const float along = std::fabs(s[axis]);
     const float across = std::max(std::fabs(s[(axis + 1) % 3]), std::fabs(s[(axis + 2) % 3]));
     const float r = std::fabs(radius) * across;

@@ -7,9 +7,9 @@ namespace engine {
 // `height` is the whole length including the caps; a height below twice the radius is a sphere.
 class CapsuleCollider final : public Collider {
 public:
-    float radius = 0.5f;
-    float height = 2.0f;
-    int direction = 1;
+    ColliderSetting<float> radius = 0.5f;
+    ColliderSetting<float> height = 2.0f;
+    ColliderSetting<int> direction = 1;
     WorldShape worldShape() const override;
     Vector3 dimensions() const override { return {radius, height, static_cast<float>(direction)}; }
 };

@@ -4,6 +4,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/math/Bounds.h"
 #include "platform/math/Vector3.h"
+#include "platform/physics/ColliderSetting.h"
 #include "platform/physics/WorldShape.h"
 
 namespace engine {
@@ -18,8 +19,8 @@ public:
     Collider();
     ~Collider() override;
 
-    bool isTrigger = false;
-    Vector3 center{0, 0, 0};  // local offset of the shape
+    ColliderSetting<bool> isTrigger = false;
+    ColliderSetting<Vector3> center = Vector3{0, 0, 0};  // local offset of the shape
 
     // World-space axis-aligned box around the shape, as of now.
     Bounds bounds() const { return worldShape().Aabb(); }

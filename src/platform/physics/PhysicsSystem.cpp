@@ -50,6 +50,9 @@ void PhysicsSystem::Detach() {
     entries_.clear();
     bodies_.clear();
     dynamic_.clear();
+    noted_.clear();
+    flipped_.clear();
+    dynamicBodies_.clear();
     holes_ = bodyHoles_ = 0;
     active_.clear();
     current_.clear();
@@ -114,12 +117,41 @@ void PhysicsSystem::Register(Rigidbody* rb) {
     rb->sleeping_ = false;
     rb->kinematicSeen_ = rb->isKinematic;
     bodies_.push_back(rb);
+    if (!rb->isKinematic) SetDynamic(*rb, true);
+    // A move or force given while it was away, or its kind, is settled at the next step.
+    Note(*rb);
     // Colliders below may belong to it now.
     TouchColliders(rb->transform(), true);
 }
 
+void PhysicsSystem::KinematicChanged(Rigidbody& rb) {
+    if (!rb.flipListed_) {
+        rb.flipListed_ = true;
+        flipped_.push_back(&rb);
+    }
+    SetDynamic(rb, !rb.isKinematic);
+    Note(rb);
+}
+
+void PhysicsSystem::SetDynamic(Rigidbody& rb, bool dynamic) {
+    if (rb.inDynamic_ == dynamic) return;
+    rb.inDynamic_ = dynamic;
+    auto byIndex = [](const Rigidbody* a, const Rigidbody* b) { return a->systemIndex_ < b->systemIndex_; };
+    auto at = std::lower_bound(dynamicBodies_.begin(), dynamicBodies_.end(), &rb, byIndex);
+    if (dynamic) {
+        dynamicBodies_.insert(at, &rb);
+    } else {
+        dynamicBodies_.erase(at);
+        rb.integrates_ = false;
+    }
+}
+
 void PhysicsSystem::Unregister(Rigidbody* rb) {
     if (rb->systemIndex_ < 0) return;
+    SetDynamic(*rb, false);
+    if (rb->noted_) std::erase(noted_, rb);
+    if (rb->flipListed_) std::erase(flipped_, rb);
+    rb->noted_ = rb->flipListed_ = false;
     bodies_[static_cast<size_t>(rb->systemIndex_)] = nullptr;
     rb->systemIndex_ = -1;
     ++bodyHoles_;
@@ -364,18 +396,28 @@ void PhysicsSystem::Sync() {
             if (e.collider && ((e.inGrid && e.collider->IsDestroyed()) || (e.body && e.body->IsDestroyed()))) Touch(i);
         }
     }
-    for (Rigidbody* rb : bodies_) {
-        if (!rb || rb->kinematicSeen_ == rb->isKinematic) continue;
+    // A body switching kind files its colliders elsewhere.
+    auto flip = [this](Rigidbody* rb) {
+        if (!rb || rb->kinematicSeen_ == rb->isKinematic) return;
         rb->kinematicSeen_ = rb->isKinematic;
         for (int ci : rb->colliderEntries_) Touch(static_cast<size_t>(ci));
+    };
+    if (walkEveryBody) std::for_each(bodies_.begin(), bodies_.end(), flip);
+    for (Rigidbody* rb : flipped_) {
+        rb->flipListed_ = false;
+        flip(rb);
     }
-    // A collider's own fields are plain values: compared here, made again only when changed.
-    auto look = [this](size_t i) {
+    flipped_.clear();
+    // A collider's settings are compared only after one somewhere took a new value; an entry
+    // is made again only when its own differ.
+    const bool settingsMoved = settingsSeen_ != watch::colliderSettings;
+    settingsSeen_ = watch::colliderSettings;
+    auto look = [this, settingsMoved](size_t i) {
         const Entry& e = entries_[i];
         if (e.touched || !e.collider) return;
         const Collider& c = *e.collider;
-        if ((askTransforms_ && c.transform().ChangedSinceSeen()) || e.trigger != c.isTrigger ||
-            !Same(e.center, c.center) || !Same(e.dimensions, c.dimensions()))
+        if ((askTransforms_ && c.transform().ChangedSinceSeen()) ||
+            (settingsMoved && (e.trigger != c.isTrigger || !Same(e.center, c.center) || !Same(e.dimensions, c.dimensions()))))
             Touch(i);
     };
     // In entry order, as a walk over all of them would meet them; when many are touched a
@@ -387,7 +429,8 @@ void PhysicsSystem::Sync() {
             if (entries_[i].touched) SyncEntry(i);
         }
     } else {
-        for (size_t i = 0; i < entries_.size(); ++i) look(i);
+        if (settingsMoved)
+            for (size_t i = 0; i < entries_.size(); ++i) look(i);
         if (touched_.size() * 8 > entries_.size()) {
             for (size_t i = 0; i < entries_.size(); ++i)
                 if (entries_[i].touched) SyncEntry(i);
@@ -459,26 +502,39 @@ void PhysicsSystem::PostLateUpdate() {
 }
 
 void PhysicsSystem::ApplyBodyMoves() {
-    // One pass over the bodies also settles the kinematic ones and lists the dynamic ones
-    // for the integration after the sync, which reads and writes none of this.
-    dynamic_.clear();
-    for (Rigidbody* rb : bodies_) {
-        if (!rb) continue;
-        rb->integrates_ = false;
+    // Moves, forces and kinds of the bodies noted since the last step, in body order as a walk
+    // over every body would meet them: a kinematic body noted for none of these is settled.
+    auto settle = [](Rigidbody* rb) {
+        if (!rb) return;
         if (rb->hasMove_ || rb->hasTurn_) {
             if (rb->hasMove_) rb->transform().SetPosition(rb->movePosition_);
             if (rb->hasTurn_) rb->transform().SetRotation(rb->moveRotation_);
             rb->hasMove_ = rb->hasTurn_ = false;
         }
-        if (rb->IsDestroyed()) continue;
-        if (rb->isKinematic) {
-            rb->pendingAcceleration_ = Vector3::zero;
-            rb->sleeping_ = false;
-        } else {
-            dynamic_.push_back(rb);
-            rb->integrates_ = !rb->sleeping_;
-        }
+        if (rb->IsDestroyed() || !rb->isKinematic) return;
+        rb->pendingAcceleration_ = Vector3::zero;
+        rb->sleeping_ = false;
+    };
+    if (walkEveryBody) {
+        std::for_each(bodies_.begin(), bodies_.end(), settle);
+    } else {
+        std::sort(noted_.begin(), noted_.end(),
+                  [](const Rigidbody* a, const Rigidbody* b) { return a->systemIndex_ < b->systemIndex_; });
+        std::for_each(noted_.begin(), noted_.end(), settle);
     }
+    for (Rigidbody* rb : noted_) rb->noted_ = false;
+    noted_.clear();
+    // The dynamic ones for the integration after the sync, which reads and writes none of this.
+    dynamic_.clear();
+    auto take = [this](Rigidbody* rb) {
+        if (!rb) return;
+        rb->integrates_ = false;
+        if (rb->IsDestroyed() || rb->isKinematic) return;
+        dynamic_.push_back(rb);
+        rb->integrates_ = !rb->sleeping_;
+    };
+    if (walkEveryBody) std::for_each(bodies_.begin(), bodies_.end(), take);
+    else std::for_each(dynamicBodies_.begin(), dynamicBodies_.end(), take);
 }
 
 std::span<const int> PhysicsSystem::EntriesOf(const Rigidbody& rb) const { return rb.colliderEntries_; }

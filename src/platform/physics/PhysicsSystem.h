@@ -7,6 +7,7 @@
 #include "platform/core/World.h"
 #include "platform/math/Bounds.h"
 #include "platform/physics/BroadphaseGrid.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/WorldShape.h"
 
 namespace engine {
@@ -26,6 +27,8 @@ public:
     static inline uint64_t bodyEpoch = 1;
     // For tests: sleeping bodies check their support on every step, as without the cache.
     static inline bool supportEveryStep = false;
+    // For tests: each step and sync looks at every body, as without the lists of noted ones.
+    static inline bool walkEveryBody = false;
 
     enum class BodyKind : uint8_t { None, Kinematic, Dynamic };
     // What the pair search reads of two entries sits in their first two cache lines.
@@ -63,6 +66,14 @@ public:
     void Unregister(Collider* c, bool fromDestructor);
     void Register(Rigidbody* rb);
     void Unregister(Rigidbody* rb);
+    // A registered body has a move, a force or a new kind for the next step to settle.
+    void Note(Rigidbody& rb) {
+        if (rb.noted_) return;
+        rb.noted_ = true;
+        noted_.push_back(&rb);
+    }
+    // A registered body's isKinematic took a new value.
+    void KinematicChanged(Rigidbody& rb);
 
     void PhysicsStep() override;
     void PostLateUpdate() override;
@@ -100,6 +111,8 @@ private:
     };
 
     void Attach();
+    // Keeps dynamicBodies_ listing the registered bodies that are not kinematic.
+    void SetDynamic(Rigidbody& rb, bool dynamic);
     void Detach();
     void Compact();
     // Entry i is looked at again by the next sync; the others are as they were.
@@ -158,11 +171,16 @@ private:
     std::vector<Rigidbody*> bodies_;
     size_t bodyHoles_ = 0;
     std::vector<Rigidbody*> dynamic_;  // this step's live dynamic bodies, in order
+    // Only noted bodies are looked at by a step or a sync: the others are as they were.
+    std::vector<Rigidbody*> noted_;          // for the next step
+    std::vector<Rigidbody*> flipped_;        // isKinematic changed, for the next sync
+    std::vector<Rigidbody*> dynamicBodies_;  // registered and not kinematic, in body order
 
     // Only what was touched since the last sync is looked at: a collider or body enabled or
     // disabled, a transform moved (its notice), a destroy mark, a collider's own fields.
     std::vector<uint32_t> touched_;
     bool touchAll_ = true;
+    uint64_t settingsSeen_ = 0;  // watch::colliderSettings as of the last look
     uint64_t destroyMarks_ = 0;
     uint64_t pairMarks_ = 0;  // destroy marks as of PostLateUpdate's last walk over the pairs
     // Boxes of static and kinematic solids that changed since the last integration; a body

@@ -8,6 +8,19 @@
 
 namespace engine {
 
+template <>
+struct Serializer<Rigidbody::KinematicFlag> {
+    static bool Read(Rigidbody::KinematicFlag& v, const Json& j, ReadContext& ctx) {
+        bool value = v;
+        const bool ok = Serializer<bool>::Read(value, j, ctx);
+        v = value;
+        return ok;
+    }
+    static Json Write(const Rigidbody::KinematicFlag& v, WriteContext& ctx) { return Serializer<bool>::Write(v, ctx); }
+    static void Copy(Rigidbody::KinematicFlag& d, const Rigidbody::KinematicFlag& s, CloneContext&) { d = s; }
+    static std::string Name() { return Serializer<bool>::Name(); }
+};
+
 FORECOURT_TYPE(Rigidbody, Behaviour) {
     t.Field("mass", &Rigidbody::mass).Unit("kg");
     t.Field("drag", &Rigidbody::drag).Unit("1/s");
@@ -41,17 +54,26 @@ void Rigidbody::OnDisable() {
     ++PhysicsSystem::bodyEpoch;
 }
 
+Rigidbody::KinematicFlag& Rigidbody::KinematicFlag::operator=(bool value) {
+    if (value == value_) return *this;
+    value_ = value;
+    if (owner_.systemIndex_ >= 0) PhysicsSystem::Get().KinematicChanged(owner_);
+    return *this;
+}
+
 Vector3 Rigidbody::position() const { return transform().position(); }
 Quaternion Rigidbody::rotation() const { return transform().rotation(); }
 
 void Rigidbody::MovePosition(Vector3 target) {
     movePosition_ = target;
     hasMove_ = true;
+    if (systemIndex_ >= 0) PhysicsSystem::Get().Note(*this);
 }
 
 void Rigidbody::MoveRotation(Quaternion target) {
     moveRotation_ = target;
     hasTurn_ = true;
+    if (systemIndex_ >= 0) PhysicsSystem::Get().Note(*this);
 }
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
@@ -63,6 +85,7 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
         case ForceMode::VelocityChange: velocity += force; break;
     }
     sleeping_ = false;
+    if (systemIndex_ >= 0) PhysicsSystem::Get().Note(*this);
 }
 
 }  // namespace engine

@@ -17,6 +17,21 @@ enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 // friction stops them on the first supporting contact. A disabled Rigidbody counts as absent.
 class Rigidbody final : public Behaviour {
 public:
+    // Reads and assigns like a bool. A new value is passed on to the physics step, so that it
+    // need not look at every body's flag each step.
+    class KinematicFlag {
+    public:
+        explicit KinematicFlag(Rigidbody& owner) : owner_(owner) {}
+        KinematicFlag(const KinematicFlag&) = delete;
+        KinematicFlag& operator=(bool value);
+        KinematicFlag& operator=(const KinematicFlag& o) { return *this = o.value_; }
+        operator bool() const { return value_; }
+
+    private:
+        Rigidbody& owner_;
+        bool value_ = false;
+    };
+
     Rigidbody();
     ~Rigidbody() override;
 
@@ -24,7 +39,7 @@ public:
     float drag = 0.0f;          // linear damping per second
     float angularDrag = 0.05f;  // angular damping per second
     bool useGravity = true;
-    bool isKinematic = false;
+    KinematicFlag isKinematic{*this};
     Vector3 velocity{0, 0, 0};         // units per second
     Vector3 angularVelocity{0, 0, 0};  // radians per second, world axes
 
@@ -54,6 +69,11 @@ private:
     bool sleeping_ = false;
     bool kinematicSeen_ = false;  // isKinematic as the last sync saw it
     bool integrates_ = false;     // dynamic and awake as this step began: it will be integrated
+    // Listed in the physics step's lists of bodies: with a move, force or flip for the next
+    // step; with a flip for the next sync; among the dynamic bodies.
+    bool noted_ = false;
+    bool flipListed_ = false;
+    bool inDynamic_ = false;
     // While asleep: the support check passed and what it read is unchanged since.
     bool supportKnown_ = false;
     bool supportGround_ = false;

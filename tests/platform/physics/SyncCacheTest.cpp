@@ -303,5 +303,110 @@ TEST_P(SleepTest, SleepersMoveAsWhenTheirSupportIsCheckedEveryStep) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SleepTest, ::testing::Values(1u, 2u, 3u, 4u));
 
+// A step settles only the bodies noted since the last one (a move, a force, a change of kind,
+// an enable) and keeps a list of the dynamic ones. Through random edits of every kind, every
+// body must move, sleep and be filed exactly as when each step walks all of them.
+class BodyListTest : public ::testing::TestWithParam<unsigned> {
+protected:
+    void SetUp() override { Debug::SetEcho(false); }
+    void TearDown() override { PhysicsSystem::walkEveryBody = false; }
+
+    // Placements, velocities and entries bit for bit, written out so two runs compare as text.
+    static void Record(std::string& out, const std::vector<GameObject*>& objects) {
+        auto bits = [&out](const void* p, size_t n) {
+            const auto* b = static_cast<const unsigned char*>(p);
+            for (size_t i = 0; i < n; ++i) out += "0123456789abcdef"[b[i] >> 4], out += "0123456789abcdef"[b[i] & 15];
+            out += ' ';
+        };
+        for (const GameObject* go : objects) {
+            const Vector3 p = go->transform().position();
+            const Quaternion q = go->transform().rotation();
+            bits(&p, sizeof p);
+            bits(&q, sizeof q);
+            if (const Rigidbody* rb = go->GetComponent<Rigidbody>()) {
+                bits(&rb->velocity, sizeof rb->velocity);
+                out += rb->IsSleeping() ? "z " : "- ";
+            }
+            out += '\n';
+        }
+        const PhysicsSystem& sys = PhysicsSystem::Get();
+        for (size_t i = 0; i < sys.entryCount(); ++i) {
+            const PhysicsSystem::Entry& e = sys.entry(static_cast<int>(i));
+            if (!e.collider) continue;
+            out += e.collider->gameObject().name() + " " + std::to_string(static_cast<int>(e.bodyKind)) + " ";
+            bits(&e.aabb, sizeof e.aabb);
+            out += '\n';
+        }
+    }
+
+    std::string Run(bool walk) {
+        PhysicsSystem::walkEveryBody = walk;
+        std::mt19937 rng{GetParam()};
+        auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+        World world;
+        std::vector<GameObject*> objects;
+        for (int k = 0; k < 8; ++k)
+            objects.push_back(testkit::MakeBox("S" + std::to_string(k), {k * 3.0f - 12, 0.5f + pick(3) * 0.5f, 0}, {2.5f, 1, 3}));
+        for (int k = 0; k < 24; ++k) {
+            GameObject* b = testkit::MakeBox("B" + std::to_string(k), {k - 12.0f + 0.25f, 2.0f + pick(4), pick(3) - 1.0f}, {0.5f, 0.5f, 0.5f});
+            b->AddComponent<Rigidbody>()->isKinematic = pick(3) == 0;
+            if (k % 6 == 5) b->transform().SetParent(&objects[static_cast<size_t>(pick(static_cast<int>(objects.size())))]->transform());
+            objects.push_back(b);
+        }
+        std::string out;
+        for (int step = 0; step < 300; ++step) {
+            for (int n = pick(4); n > 0; --n) {
+                GameObject* go = objects[static_cast<size_t>(8 + pick(24))];
+                Rigidbody* rb = go->GetComponent<Rigidbody>();
+                switch (pick(11)) {
+                    case 0: rb->isKinematic = !rb->isKinematic; break;
+                    case 1:  // and back before the step
+                        rb->isKinematic = !rb->isKinematic;
+                        rb->isKinematic = !rb->isKinematic;
+                        break;
+                    case 2: rb->MovePosition({pick(24) - 12.0f, 1.0f + pick(4), pick(3) - 1.0f}); break;
+                    case 3: rb->MoveRotation(Quaternion::Euler(0, pick(8) * 45.0f, 0)); break;
+                    case 4: rb->AddForce({pick(5) - 2.0f, 20.0f * pick(3), 0}, pick(2) ? ForceMode::Force : ForceMode::Acceleration); break;
+                    case 5: rb->AddForce({0, 2.0f, 0}, ForceMode::VelocityChange); break;
+                    case 6: rb->SetEnabled(!rb->enabled()); break;
+                    case 7: go->SetActive(!go->activeSelf()); break;
+                    case 8: rb->WakeUp(); break;
+                    case 9:
+                        // Away with a move or a force waiting, back later.
+                        rb->SetEnabled(false);
+                        rb->AddForce({0, 30, 0});
+                        rb->MovePosition({pick(24) - 12.0f, 3, 0});
+                        break;
+                    case 10:
+                        if (pick(4) == 0) {
+                            Object::Destroy(rb);
+                            go->AddComponent<Rigidbody>()->isKinematic = pick(2) == 0;
+                        }
+                        break;
+                }
+            }
+            world.Step(Time::fixedDeltaTime);
+            out += "step " + std::to_string(step) + "\n";
+            Record(out, objects);
+        }
+        return out;
+    }
+};
+
+TEST_P(BodyListTest, NotedBodiesMoveAsWhenEveryBodyIsWalked) {
+    const std::string listed = Run(false);
+    const std::string walked = Run(true);
+    ASSERT_EQ(listed.size(), walked.size());
+    // The first differing step, rather than two screens of text.
+    size_t at = 0;
+    while (at < listed.size() && listed[at] == walked[at]) ++at;
+    if (at < listed.size()) {
+        const size_t from = listed.rfind("step ", at);
+        FAIL() << "runs part at " << listed.substr(from, listed.find('\n', from) - from);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, BodyListTest, ::testing::Range(1u, 9u));
+
 }  // namespace
 }  // namespace engine
