@@ -260,7 +260,7 @@ void PhysicsSystem::Changed(size_t i) {
     e.changedAt = ++changeClock_;
 }
 
-void PhysicsSystem::RefreshEntry(size_t i, const WorldShape* made) {
+void PhysicsSystem::RefreshEntry(size_t i, const WorldShape* made, const Bounds* box) {
     Entry& e = entries_[i];
     e.deferred = false;
     // Only the place a support leaves matters: a sleeper keeps the support it has. A dynamic
@@ -268,7 +268,7 @@ void PhysicsSystem::RefreshEntry(size_t i, const WorldShape* made) {
     if (e.derived && !e.trigger && e.bodyKind != BodyKind::Dynamic) SupportChanged(e.aabb);
     if (made) {
         e.shape = *made;
-        e.aabb = e.shape.Aabb();
+        e.aabb = *box;
         e.boxKeyed = false;
     } else {
         MakeShape(e);
@@ -578,7 +578,8 @@ void PhysicsSystem::IntegrateDynamics() {
         // left them behind.
         for (size_t k = 0; k < list.size(); ++k) {
             const auto ci = static_cast<size_t>(list[k]);
-            RefreshEntry(ci, settled && settledMade_[k] ? &settled_[k] : nullptr);
+            if (settled && settledMade_[k]) RefreshEntry(ci, &settled_[k], &settledBoxes_[k]);
+            else RefreshEntry(ci);
             MoveInGrids(ci);
         }
         // Every collider on these transforms is the body's and up to date: the next sync need
@@ -624,6 +625,7 @@ bool PhysicsSystem::Integrate(Rigidbody& rb, float dt) {
     };
     const std::span<const int> list = EntriesOf(rb);
     settled_.resize(std::max(settled_.size(), list.size()));
+    settledBoxes_.resize(settled_.size());
     settledMade_.assign(list.size(), 0);
     bool settled = false;
     for (int iter = 0; iter < kContactIterations; ++iter) {
@@ -632,19 +634,22 @@ bool PhysicsSystem::Integrate(Rigidbody& rb, float dt) {
             const Entry& self = entries_[static_cast<size_t>(list[k])];
             if (self.trigger || !Usable(self)) continue;
             WorldShape shape = self.collider->worldShape();
+            Bounds box = shape.Aabb();
             // Kept before any push: as long as nothing pushes, it is the collider as it stands.
             settled_[k] = shape;
+            settledBoxes_[k] = box;
             settledMade_[k] = 1;
             if (Physics::groundPlane) {
-                const float low = shape.Aabb().min().y;
+                const float low = box.min().y;
                 if (low < -kContactSlop) {
                     pos.y -= low;
                     shape = shape.Translated({0.0f, -low, 0.0f});
+                    box = shape.Aabb();
                     addContact(Vector3::up);
                     pushed = true;
                 }
             }
-            Candidates(shape.Aabb(), scratch_, BroadphaseGrid::Filter::kFixedSolids);
+            Candidates(box, scratch_, BroadphaseGrid::Filter::kFixedSolids);
             for (int j : scratch_) {
                 const Entry& o = entries_[static_cast<size_t>(j)];
                 if (o.trigger || o.bodyKind == BodyKind::Dynamic || o.body == &rb) continue;

@@ -133,8 +133,9 @@ private:
         if (sleepers_) supportChanges_.push_back(box);
     }
     bool SupportMayHaveChanged(const Rigidbody& rb) const;
-    // `made`, when given, is the collider's world shape as of now, made by the caller.
-    void RefreshEntry(size_t i, const WorldShape* made = nullptr);
+    // `made`, when given, is the collider's world shape as of now, made by the caller, and
+    // `box` its Aabb().
+    void RefreshEntry(size_t i, const WorldShape* made = nullptr, const Bounds* box = nullptr);
     // Entry e's shape and box as its collider now stands.
     static void MakeShape(Entry& e);
     // Entry i's shape, body or kind changed since the last pair search.
@@ -145,7 +146,7 @@ private:
     void ApplyBodyMoves();
     void IntegrateDynamics();
     // True when its last contact pass pushed nothing: settled_[k] then holds the world shape
-    // of the body's k-th collider where settledMade_[k] is set.
+    // of the body's k-th collider (and settledBoxes_[k] its box) where settledMade_[k] is set.
     bool Integrate(Rigidbody& rb, float dt);
     // Records the boxes it read in rb's supportProbe_.
     bool IsSupported(Rigidbody& rb, float probe);
@@ -204,6 +205,7 @@ private:
     bool stepSync_ = false;
     std::vector<uint32_t> deferred_;
     std::vector<WorldShape> settled_;
+    std::vector<Bounds> settledBoxes_;
     std::vector<uint8_t> settledMade_;
     std::vector<uint32_t> freed_;  // serials of colliders freed while in pairs
     // Two entries unchanged since the last pair search overlap now as they did then, so a

@@ -54,11 +54,9 @@ void Rigidbody::OnDisable() {
     ++PhysicsSystem::bodyEpoch;
 }
 
-Rigidbody::KinematicFlag& Rigidbody::KinematicFlag::operator=(bool value) {
-    if (value == value_) return *this;
+void Rigidbody::KinematicFlag::Set(bool value) {
     value_ = value;
     if (owner_.systemIndex_ >= 0) PhysicsSystem::Get().KinematicChanged(owner_);
-    return *this;
 }
 
 Vector3 Rigidbody::position() const { return transform().position(); }

@@ -23,11 +23,16 @@ public:
     public:
         explicit KinematicFlag(Rigidbody& owner) : owner_(owner) {}
         KinematicFlag(const KinematicFlag&) = delete;
-        KinematicFlag& operator=(bool value);
+        // Scripts write the same value every step: only a new one costs a call.
+        KinematicFlag& operator=(bool value) {
+            if (value != value_) Set(value);
+            return *this;
+        }
         KinematicFlag& operator=(const KinematicFlag& o) { return *this = o.value_; }
         operator bool() const { return value_; }
 
     private:
+        void Set(bool value);
         Rigidbody& owner_;
         bool value_ = false;
     };
