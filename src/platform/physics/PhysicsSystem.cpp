@@ -728,20 +728,32 @@ void PhysicsSystem::FindPairsAroundChanges(uint64_t before, std::vector<Report>&
     // What they overlapped. Every collider in a pair is registered (freed ones were purged),
     // so a changed entry without a collider is in none.
     oldKeys_.clear();
-    for (uint32_t ci : changed_) {
-        const Collider* c = entries_[ci].collider;
-        if (!c || c->pairs_ <= 0) continue;
+    size_t paired = 0;
+    for (uint32_t ci : changed_)
+        if (const Collider* c = entries_[ci].collider; c && c->pairs_ > 0) ++paired;
+    if (paired > 0 && active_.size() < 16 * paired) {
+        // Few pairs: one walk over them is cheaper than looking each collider up.
+        auto changed = [&](const Collider* c) {
+            return c->systemIndex_ < 0 || entries_[static_cast<size_t>(c->systemIndex_)].changedAt > before;
+        };
+        for (const Pair& p : active_)
+            if (changed(p.a.raw()) || changed(p.b.raw())) oldKeys_.push_back(p.key);
+    } else if (paired > 0) {
         if (byHighStale_) IndexByHigh();
-        const uint64_t lo = static_cast<uint64_t>(c->serial_) << 32, hi = lo + (uint64_t{1} << 32);
-        auto first = std::lower_bound(active_.begin(), active_.end(), lo, [](const Pair& p, uint64_t k) { return p.key < k; });
-        for (; first != active_.end() && first->key < hi; ++first) oldKeys_.push_back(first->key);
-        for (auto it = std::lower_bound(byHigh_.begin(), byHigh_.end(), lo); it != byHigh_.end() && *it < hi; ++it)
-            oldKeys_.push_back(*it << 32 | *it >> 32);
+        for (uint32_t ci : changed_) {
+            const Collider* c = entries_[ci].collider;
+            if (!c || c->pairs_ <= 0) continue;
+            const uint64_t lo = static_cast<uint64_t>(c->serial_) << 32, hi = lo + (uint64_t{1} << 32);
+            auto first = std::lower_bound(active_.begin(), active_.end(), lo, [](const Pair& p, uint64_t k) { return p.key < k; });
+            for (; first != active_.end() && first->key < hi; ++first) oldKeys_.push_back(first->key);
+            for (auto it = std::lower_bound(byHigh_.begin(), byHigh_.end(), lo); it != byHigh_.end() && *it < hi; ++it)
+                oldKeys_.push_back(*it << 32 | *it >> 32);
+        }
+        // A pair of two changed colliders was listed from both.
+        std::sort(oldKeys_.begin(), oldKeys_.end());
+        oldKeys_.erase(std::unique(oldKeys_.begin(), oldKeys_.end()), oldKeys_.end());
     }
     if (oldKeys_.empty() && current_.empty()) return;
-    // A pair of two changed colliders was listed from both.
-    std::sort(oldKeys_.begin(), oldKeys_.end());
-    oldKeys_.erase(std::unique(oldKeys_.begin(), oldKeys_.end()), oldKeys_.end());
     auto at = [this](uint64_t key) {
         return std::lower_bound(active_.begin(), active_.end(), key, [](const Pair& p, uint64_t k) { return p.key < k; });
     };
