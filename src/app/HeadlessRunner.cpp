@@ -11,6 +11,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/fx/Rope.h"
 #include "platform/reflect/Json.h"
 
 namespace app {
@@ -19,6 +20,11 @@ int RunHeadless(const Options& options, BalanceLog* balance) {
     using clock = std::chrono::steady_clock;
     engine::World& world = engine::World::current();
     CatchEndSignals();
+    // Nothing is drawn here, so hoses and cables need not swing.
+    struct Undrawn {
+        Undrawn() { engine::Rope::drawn = false; }
+        ~Undrawn() { engine::Rope::drawn = true; }
+    } undrawn;
 
     const float dt = 1.0f / 60.0f;
     FrameStats logic;
