@@ -115,6 +115,7 @@ bool Animator::Passes(const AnimatorTransition& t) const {
 }
 
 void Animator::LateUpdate() {
+    if (!drawn) return;
     EnsureReady();
     stateTime_ += Time::deltaTime * speed;
     const AnimatorState* s = FindState(current_);

@@ -70,6 +70,10 @@ public:
     void Awake() override;
     void LateUpdate() override;
 
+    // Off for runs without a window: only drawing would read the states, so time does not
+    // advance and no transition fires. Parameters are still set.
+    static inline bool drawn = true;
+
 private:
     struct Value {
         EAnimatorParameterType type;
