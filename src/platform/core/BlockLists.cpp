@@ -41,6 +41,9 @@ void Stock() {
     // level's peak anyway, and the next unload hands it back.
     objects.Stock(8, 8, 256 * 1024);
     parts.Stock(8, 8, 256 * 1024);
+    // Some lists inside objects grow with what they hold (subscribers, obstacles) more than
+    // with the objects: at least 32 spare in each class in use, in at most 8 KB.
+    parts.Stock(UINT32_MAX, 32, 8 * 1024);
     // Coroutine frames are few and none may be out at load: eight of each small size.
     frames.Stock(8, 8, 16 * 1024, 512);
 }

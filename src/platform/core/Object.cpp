@@ -44,7 +44,23 @@ std::vector<std::string>& SpareNames() {
     return *names;
 }
 constexpr size_t kSpareNames = 4096;
+
+// Buffers made ahead by StockNames, each of the same length.
+std::vector<std::string>& StockedNames() {
+    static auto* names = new std::vector<std::string>();
+    return *names;
+}
 }  // namespace
+
+void Object::StockNames(std::size_t count, std::size_t length) {
+    std::vector<std::string>& stock = StockedNames();
+    if (!stock.empty() && stock.back().capacity() < length) stock.clear();
+    stock.reserve(count);
+    while (stock.size() < count) {
+        stock.emplace_back();
+        stock.back().reserve(length);
+    }
+}
 
 void Object::TakeName(std::string_view name, std::string_view suffix) {
     const size_t needed = name.size() + suffix.size();
@@ -60,6 +76,11 @@ void Object::TakeName(std::string_view name, std::string_view suffix) {
             s.swap(spare.back());
             spare.pop_back();
             break;
+        }
+        std::vector<std::string>& stock = StockedNames();
+        if (needed > name_.capacity() && !stock.empty() && needed <= stock.back().capacity()) {
+            name_.swap(stock.back());
+            stock.pop_back();
         }
     }
     name_.assign(name);
