@@ -14,7 +14,8 @@ class Transform;
 class Component : public Object {
 public:
     GameObject& gameObject() const { return *gameObject_; }
-    Transform& transform() const;
+    // Defined with GameObject: every script asks it, often several times a step.
+    inline Transform& transform() const;
     bool CompareTag(ETag tag) const;
     // The same as dynamic_cast<Behaviour*>(this), for the walks that ask it of every component.
     virtual Behaviour* AsBehaviour() { return nullptr; }

@@ -9,7 +9,6 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return gameObject_->transform(); }
 bool Component::CompareTag(ETag t) const { return gameObject_->tag == t; }
 
 GameObject::GameObject() {

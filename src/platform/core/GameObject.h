@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -25,10 +26,17 @@ T* ComponentCast(Component* c) {
             const std::type_info* type = nullptr;
             bool is = false;
         };
-        static thread_local Known known[8];
+        // Two places a type may be kept in, so that two types meeting in one are both kept.
+        static thread_local Known known[16];
+        static thread_local bool evictFirst = false;
         const std::type_info* type = &typeid(*c);
-        Known& k = known[(reinterpret_cast<uintptr_t>(type) >> 4) & 7];
-        if (k.type != type) k = {type, dynamic_cast<T*>(c) != nullptr};
+        const uint64_t h = (reinterpret_cast<uintptr_t>(type) >> 3) * 0x9E3779B97F4A7C15ull;
+        Known& a = known[h >> 60];
+        if (a.type == type) return a.is ? static_cast<T*>(c) : nullptr;
+        Known& b = known[(h >> 56) & 15];
+        if (b.type == type) return b.is ? static_cast<T*>(c) : nullptr;
+        Known& k = !a.type ? a : !b.type ? b : (evictFirst = !evictFirst) ? a : b;
+        k = {type, dynamic_cast<T*>(c) != nullptr};
         return k.is ? static_cast<T*>(c) : nullptr;
     } else {
         return dynamic_cast<T*>(c);
@@ -151,6 +159,8 @@ T* GameObject::GetComponentInParent() const {
         if (T* p = t->gameObject().GetComponent<T>()) return p;
     return nullptr;
 }
+
+inline Transform& Component::transform() const { return gameObject_->transform(); }
 
 template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
 template <class T> T* Component::GetComponentInParent() const { return gameObject_->GetComponentInParent<T>(); }

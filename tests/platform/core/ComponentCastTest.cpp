@@ -62,7 +62,7 @@ TEST(ComponentCastTest, KeptAnswersMatchDynamicCastsThroughRandomMixes) {
         objects.push_back(go);
     }
     auto add = [&](GameObject& go) {
-        switch (pick(12)) {
+        switch (pick(18)) {
             case 0: go.AddComponent<Base>(); break;
             case 1: go.AddComponent<Left>(); break;
             case 2: go.AddComponent<LeftMore>(); break;
@@ -74,10 +74,16 @@ TEST(ComponentCastTest, KeptAnswersMatchDynamicCastsThroughRandomMixes) {
             case 8: go.AddComponent<Filler<2>>(); break;
             case 9: go.AddComponent<Filler<3>>(); break;
             case 10: go.AddComponent<Filler<4>>(); break;
-            default: go.AddComponent<Filler<5>>(); break;
+            case 11: go.AddComponent<Filler<5>>(); break;
+            case 12: go.AddComponent<Filler<6>>(); break;
+            case 13: go.AddComponent<Filler<7>>(); break;
+            case 14: go.AddComponent<Filler<8>>(); break;
+            case 15: go.AddComponent<Filler<9>>(); break;
+            case 16: go.AddComponent<Filler<10>>(); break;
+            default: go.AddComponent<Filler<11>>(); break;
         }
     };
-    for (int step = 0; step < 600; ++step) {
+    for (int step = 0; step < 1500; ++step) {
         GameObject& go = *objects[static_cast<size_t>(pick(static_cast<int>(objects.size())))];
         if (pick(3) == 0) add(go);
         // Asked in a random order, so every kept slot sees every type in turn.
