@@ -42,6 +42,7 @@ struct State {
     int64_t frame = -1;
     std::array<Switch, kKeys> keys{};
     std::array<Switch, kButtons> buttons{};
+    bool flipped = false;  // some switch changed since they were last cleared
     Vector2 mouse;
     std::vector<Touch> touches;
     std::vector<FingerState> fingers;  // parallel to touches
@@ -59,9 +60,13 @@ void Push(RawEvent e) {
 
 void Age() {
     State& s = S();
-    auto clear = [](Switch& k) { k.down = k.up = k.changed = false; };
-    std::for_each(s.keys.begin(), s.keys.end(), clear);
-    std::for_each(s.buttons.begin(), s.buttons.end(), clear);
+    // Most frames change no switch, and then every one is already clear.
+    if (s.flipped || !Input::clearOnlyAfterChanges) {
+        auto clear = [](Switch& k) { k.down = k.up = k.changed = false; };
+        std::for_each(s.keys.begin(), s.keys.end(), clear);
+        std::for_each(s.buttons.begin(), s.buttons.end(), clear);
+        s.flipped = false;
+    }
     size_t w = 0;
     for (size_t i = 0; i < s.touches.size(); ++i) {
         Touch t = s.touches[i];
@@ -83,6 +88,7 @@ bool Flip(Switch& k, bool down) {
     k.held = down;
     (down ? k.down : k.up) = true;
     k.changed = true;
+    S().flipped = true;
     return true;
 }
 

@@ -57,6 +57,8 @@ public:
     static void BeginFrame();
     // Forgets all state and queued events (a new world).
     static void Reset();
+    // Off makes every frame clear every key and button, to check frames that skip it.
+    static inline bool clearOnlyAfterChanges = true;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -118,3 +120,35 @@ TEST_F(InputTest, SecondFingerKeepsItsOwnOrderAndPhase) {
 }
 
 }  // namespace
+
+// Frames that change no key or button skip clearing them; random presses, releases, repeats
+// and several changes in one frame must read the same as when every frame clears all.
+TEST(InputClearTest, FramesThatSkipClearingReadAsFramesThatClear) {
+    const KeyCode keys[] = {KeyCode::Space, KeyCode::A, KeyCode::Escape, KeyCode::LeftArrow};
+    auto journal = [&](bool skip, unsigned seed) {
+        Input::clearOnlyAfterChanges = skip;
+        Input::Reset();
+        std::mt19937 rng(seed);
+        std::string out;
+        for (int frame = 0; frame < 400; ++frame) {
+            ++Time::frameCount;
+            // Mostly quiet frames, now and then a burst of changes.
+            const int events = rng() % 4 == 0 ? static_cast<int>(rng() % 4) : 0;
+            for (int e = 0; e < events; ++e) {
+                if (rng() % 3 == 0) Input::FeedMouseButton(static_cast<int>(rng() % 3), rng() % 2 == 0, {});
+                else Input::FeedKey(keys[rng() % std::size(keys)], rng() % 2 == 0);
+            }
+            Input::BeginFrame();
+            for (KeyCode k : keys)
+                out += std::to_string(Input::GetKey(k)) + std::to_string(Input::GetKeyDown(k)) + std::to_string(Input::GetKeyUp(k));
+            for (int b = 0; b < 3; ++b)
+                out += std::to_string(Input::GetMouseButton(b)) + std::to_string(Input::GetMouseButtonDown(b)) +
+                       std::to_string(Input::GetMouseButtonUp(b));
+            out += std::to_string(Input::anyKeyDown()) + "|";
+        }
+        Input::clearOnlyAfterChanges = true;
+        Input::Reset();
+        return out;
+    };
+    for (unsigned seed : {1u, 2u, 3u}) EXPECT_EQ(journal(true, seed), journal(false, seed)) << "seed " << seed;
+}
