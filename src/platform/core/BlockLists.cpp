@@ -38,7 +38,7 @@ void GiveBackAll() {
 void BlockLists::GiveBackAll() noexcept {
     for (std::size_t c = 0; c < kMaxClasses; ++c)
         while (Free* f = heads_[c]) {
-            FORECOURT_UNPOISON(f, (c + 1) * grain_);
+            FORECOURT_UNPOISON(f, (c + 1) * grain_ - kHeapWord);
             heads_[c] = f->next;
             ::operator delete(f);
         }
@@ -48,13 +48,21 @@ void* BlockLists::Take(std::size_t size) {
     if (!Listed(size)) return ::operator new(size);
     Free*& head = heads_[ClassOf(size)];
     if (Free* f = head; f && recycling) {
-        FORECOURT_UNPOISON(f, (ClassOf(size) + 1) * grain_);
+        FORECOURT_UNPOISON(f, BlockSize(size));
         head = f->next;
         ++reused_;
         return f;
     }
     ++fromHeap_;
-    return ::operator new((ClassOf(size) + 1) * grain_);
+    return ::operator new(BlockSize(size));
+}
+
+void BlockLists::Stock(std::size_t size, std::size_t count) {
+    if (!Listed(size) || !recycling) return;
+    for (std::size_t i = 0; i < count; ++i) {
+        ++fromHeap_;
+        Give(::operator new(BlockSize(size)), size);
+    }
 }
 
 void BlockLists::Give(void* block, std::size_t size) noexcept {
@@ -63,7 +71,7 @@ void BlockLists::Give(void* block, std::size_t size) noexcept {
         ::operator delete(block);
         return;
     }
-    const std::size_t rest = (ClassOf(size) + 1) * grain_ - sizeof(Free);
+    const std::size_t rest = BlockSize(size) - sizeof(Free);
 #ifndef NDEBUG
     // What an object leaves behind must never show in the next one: scribbled over, a field
     // a constructor forgets reads as nonsense in tests instead of as the last object's value.

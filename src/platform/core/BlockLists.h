@@ -22,6 +22,9 @@ public:
 
     void* Take(std::size_t size);
     void Give(void* block, std::size_t size) noexcept;
+    // Puts `count` fresh blocks for `size` on their list, for memory that play will want
+    // now and then but nothing holds in between.
+    void Stock(std::size_t size, std::size_t count);
     // Every block on the lists back to the heap.
     void GiveBackAll() noexcept;
 
@@ -35,10 +38,14 @@ public:
     uint64_t reused() const { return reused_; }
 
 private:
-    static constexpr std::size_t kMaxClasses = 256;
+    static constexpr std::size_t kMaxClasses = 258;
     struct Free { Free* next; };
+    // The heap keeps a word in front of each block and hands out whole grains, so a class
+    // of n grains holds n grains less that word: a block then takes exactly n grains.
+    static constexpr std::size_t kHeapWord = sizeof(std::size_t);
     bool Listed(std::size_t size) const { return size != 0 && size <= largest_; }
-    std::size_t ClassOf(std::size_t size) const { return (size + grain_ - 1) / grain_ - 1; }
+    std::size_t ClassOf(std::size_t size) const { return (size + kHeapWord + grain_ - 1) / grain_ - 1; }
+    std::size_t BlockSize(std::size_t size) const { return (ClassOf(size) + 1) * grain_ - kHeapWord; }
 
     const char* name_;
     std::size_t grain_;
