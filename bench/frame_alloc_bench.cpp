@@ -5,8 +5,9 @@
 // and the median, mean, p90, p99 and largest count per frame. Blocks the engine hands out
 // again from its own lists (objects, the lists inside them, sequence frames) never reach
 // operator new and so are not counted; a list that has to grow takes its block from the heap,
-// and that is counted. The last lines say how many blocks each list took from the heap and
-// handed out again during the counted frames.
+// and that is counted (a list that runs dry takes a batch of blocks at once). The last lines
+// say how many blocks each list took from the heap and handed out again during the counted
+// frames, and of which block sizes the heap's blocks were.
 //
 //   frame_alloc_bench [warm-up game seconds] [counted game seconds] [frames to trace | sites]
 // With frames to trace, the call stack of every allocation in the first that many counted
@@ -153,6 +154,13 @@ int main(int argc, char** argv) {
     double countedUntil = 0.0;
     engine::BlockLists* lists[] = {&engine::memory::objects, &engine::memory::parts, &engine::memory::frames};
     uint64_t heapAtStart[3] = {}, reusedAtStart[3] = {}, heapAtEnd[3] = {}, reusedAtEnd[3] = {};
+    std::vector<uint32_t> classHeapAtStart[3], classHeapAtEnd[3];
+    auto classesFromHeap = [&](std::vector<uint32_t>* into) {
+        for (int i = 0; i < 3; ++i) {
+            into[i].resize(lists[i]->classes());
+            for (size_t c = 0; c < into[i].size(); ++c) into[i][c] = lists[i]->fromHeap(c);
+        }
+    };
     {
         engine::World world;
         engine::InputSystem input;
@@ -175,6 +183,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         for (int i = 0; i < 3; ++i) heapAtStart[i] = lists[i]->fromHeap(), reusedAtStart[i] = lists[i]->reused();
+        classesFromHeap(classHeapAtStart);
         while (engine::Time::unscaledTimeAsDouble < end && onFirstLevel()) {
             const long long before = allocations.load(std::memory_order_relaxed);
             tracing = traceFrames-- > 0;
@@ -188,6 +197,7 @@ int main(int argc, char** argv) {
         }
         countedUntil = engine::Time::unscaledTimeAsDouble;
         for (int i = 0; i < 3; ++i) heapAtEnd[i] = lists[i]->fromHeap(), reusedAtEnd[i] = lists[i]->reused();
+        classesFromHeap(classHeapAtEnd);
         world.Shutdown();
     }
     engine::PlayerPrefs::SetBackend(nullptr);
@@ -207,8 +217,12 @@ int main(int argc, char** argv) {
                 allocating);
     std::printf("allocations per frame: median %lld, mean %.2f, p90 %lld, p99 %lld, max %lld\n", at(0.5), static_cast<double>(total) / frames,
                 at(0.9), at(0.99), sorted.back());
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         std::printf("engine list %s: %llu blocks from the heap, %llu handed out again\n", lists[i]->name(),
                     static_cast<unsigned long long>(heapAtEnd[i] - heapAtStart[i]), static_cast<unsigned long long>(reusedAtEnd[i] - reusedAtStart[i]));
+        for (size_t c = 0; c < classHeapAtEnd[i].size(); ++c)
+            if (const uint32_t n = classHeapAtEnd[i][c] - classHeapAtStart[i][c])
+                std::printf("  %zu-byte blocks: %u from the heap\n", lists[i]->blockSize(c), n);
+    }
     return 0;
 }

@@ -10,7 +10,9 @@
 #include "platform/content/SceneDump.h"
 #include "platform/core/Application.h"
 #include "platform/core/Time.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/World.h"
+#include "platform/fx/Rope.h"
 #include "platform/reflect/Json.h"
 
 namespace app {
@@ -19,6 +21,11 @@ int RunHeadless(const Options& options, BalanceLog* balance) {
     using clock = std::chrono::steady_clock;
     engine::World& world = engine::World::current();
     CatchEndSignals();
+    // Nothing is drawn here, so hoses and cables need not swing, nor animations play.
+    struct Undrawn {
+        Undrawn() { engine::Rope::drawn = engine::Animator::drawn = false; }
+        ~Undrawn() { engine::Rope::drawn = engine::Animator::drawn = true; }
+    } undrawn;
 
     const float dt = 1.0f / 60.0f;
     FrameStats logic;

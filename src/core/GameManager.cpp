@@ -161,16 +161,21 @@ std::vector<Pump*> GameManager::GetOccupiedPumps() const {
 void GameManager::GetOccupiedPumps(std::vector<Pump*>& out) const {
     out.clear();
     if (oilAmount <= 0) return;
+    size_t listed = 0;
     for (const auto& path : paths) {
         if (!path) continue;
+        listed += path->pumps.size();
         for (const auto& pump : path->pumps)
             if (pump && pump->isOccupied) out.push_back(pump.get());
     }
     for (const auto& sector : helipadSectors) {
         if (!sector) continue;
+        listed += sector->helipads.size();
         for (const auto& pad : sector->helipads)
             if (pad && pad->pump && pad->pump->isOccupied) out.push_back(pad->pump.get());
     }
+    // Room for every pump the level has: a kept list then never grows when more get busy.
+    if (out.capacity() < listed) out.reserve(listed);
 }
 
 std::vector<HelipadSector*> GameManager::GetAvailableHelipadSectorsWithPumps() const {

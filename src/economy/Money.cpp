@@ -4,6 +4,7 @@
 
 #include "core/ObjectPool.h"
 #include "core/SoundManager.h"
+#include "core/SpinSteps.h"
 #include "core/Vibration.h"
 #include "economy/Ballistics.h"
 #include "persistence/Profile.h"
@@ -39,14 +40,15 @@ void Money::PrepareForPool() {
 void Money::FixedUpdate() {
     const float dt = Time::fixedDeltaTime;
     time += dt;
-    Vector3 pos = transform().position();
+    engine::Transform& self = transform();
+    Vector3 pos = self.position();
     if (pos == lastPosition) {
         if (rigidbody) rigidbody->isKinematic = true;
         if (collider) collider->SetEnabled(false);
     }
     lastPosition = pos;
-    // Rotate(up, angle, World) with the turn kept between steps.
-    transform().SetRotation(spin_.AngleAxis(degreesPerSecond * dt, Vector3::up) * transform().rotation());
+    // Rotate(up, angle, World), looked up rather than worked out.
+    self.SetLocalRotation(SpinSteps::Next(self, spin_.AngleAxis(degreesPerSecond * dt, Vector3::up), spinHint_));
 
     Player* player = Player::singleton.get();
     if (!player) return;

@@ -30,6 +30,7 @@ private:
     engine::Vector3 lastPosition{0, 0, 0};
     float time = 0.0f;
     TurnCache spin_;
+    int spinHint_ = -1;
 };
 
 }  // namespace game

@@ -14,6 +14,9 @@ class Pump;
 // its box and assigns the pump when the lane says this is the vehicle's pump.
 class PumpVehicleLocation : public engine::Behaviour {
 public:
+    // The search list's room is made with the level: a pump bought in play searches at once.
+    PumpVehicleLocation() { found_.reserve(64); }
+
     engine::Ref<engine::Renderer> renderer;  // editor marker
     engine::Ref<engine::Collider> collider;  // its bounds centre the search box
     engine::Ref<Pump> pump;

@@ -82,6 +82,9 @@ struct PeopleInfo {
 // Everything one level remembers, inside the profile.
 class LevelCache {
 public:
+    // Room for one entry of every upgrade kind, so a purchase made in play takes no memory.
+    LevelCache() { upgrades.reserve(static_cast<size_t>(EUpgradeType::BarrelSpawnSpeed) + 1); }
+
     std::vector<SaveObject> saveObjects;
     std::vector<Upgrade> upgrades;
     std::vector<ECameraTravelType> cameraTravels;

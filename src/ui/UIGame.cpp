@@ -16,52 +16,29 @@ namespace game {
 
 namespace {
 
-constexpr const char* kIsNewDay = "isNewDay";
-constexpr const char* kGetTuhaoTime = "GetTuhaoTime";
-constexpr const char* kNextDayTime = "NextDayTime";
-constexpr const char* kNextTuHaoShowTime = "NextTuHaoShowTime";
-constexpr const char* kNextSpeedTime = "NextSpeedTime";
-constexpr const char* kNextChanllengeTime = "NextChanllengeTime";
+// Made once: most of these names are too long to be kept inside a string, and the gift's
+// countdown reads and writes them while the game runs.
+const std::string kIsNewDay = "isNewDay";
+const std::string kGetTuhaoTime = "GetTuhaoTime";
+const std::string kNextDayTime = "NextDayTime";
+const std::string kNextTuHaoShowTime = "NextTuHaoShowTime";
+const std::string kNextSpeedTime = "NextSpeedTime";
+const std::string kNextChanllengeTime = "NextChanllengeTime";
 constexpr int kLevel2Price = 6000;
 constexpr int kLevel3Price = 100000;
 
-// Reads a stored date, or `fallback` when missing or unreadable, and stores what it read.
-std::time_t ReadDate(const char* key, std::time_t fallback) {
-    std::time_t t = fallback;
-    if (auto text = engine::PlayerPrefs::FindString(key)) UIGame::ParseDateTime(*text, t);
-    engine::PlayerPrefs::SetString(key, UIGame::FormatDateTime(t));
-    return t;
-}
-
-void WriteDate(const char* key, std::time_t t) { engine::PlayerPrefs::SetString(key, UIGame::FormatDateTime(t)); }
-
-VexorManager* Channel() { return VexorManager::instance.get(); }
-
-GameManager* Manager() { return GameManager::singleton.get(); }
-
-}  // namespace
-
-std::time_t UIGame::Now() {
-    const std::time_t t = clock ? clock() : std::time(nullptr);
-    // Through the stored form, so "now" compares exactly with stored times.
-    std::time_t back = t;
-    ParseDateTime(FormatDateTime(t), back);
-    return back;
-}
-
-std::string UIGame::FormatDateTime(std::time_t t) {
+// A time in its stored form, "MM/DD/YYYY hh:mm:ss".
+void FormatDate(std::time_t t, char (&buf)[64]) {
     std::tm tm{};
     localtime_r(&t, &tm);
-    char buf[64];
     std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900,
                   tm.tm_hour, tm.tm_min, tm.tm_sec);
-    return buf;
 }
 
-bool UIGame::ParseDateTime(const std::string& text, std::time_t& out) {
+bool ParseDate(const char* text, std::time_t& out) {
     int mo = 0, d = 0, y = 0, h = 0, mi = 0, s = 0;
     char tail = 0;
-    if (std::sscanf(text.c_str(), "%2d/%2d/%4d %2d:%2d:%2d%c", &mo, &d, &y, &h, &mi, &s, &tail) != 6) return false;
+    if (std::sscanf(text, "%2d/%2d/%4d %2d:%2d:%2d%c", &mo, &d, &y, &h, &mi, &s, &tail) != 6) return false;
     if (mo < 1 || mo > 12 || d < 1 || d > 31 || y < 1970 || h > 23 || mi > 59 || s > 59 || h < 0 || mi < 0 || s < 0)
         return false;
     std::tm tm{};
@@ -77,6 +54,52 @@ bool UIGame::ParseDateTime(const std::string& text, std::time_t& out) {
     out = t;
     return true;
 }
+
+// Dates go to and from the store through one kept string: the countdowns read and write
+// them while the game runs, and a date is too long to sit inside a string of its own.
+std::string& DateText() {
+    static std::string text;
+    return text;
+}
+
+void WriteDate(const std::string& key, std::time_t t) {
+    char buf[64];
+    FormatDate(t, buf);
+    DateText().assign(buf);
+    engine::PlayerPrefs::SetString(key, DateText());
+}
+
+// Reads a stored date, or `fallback` when missing or unreadable, and stores what it read.
+std::time_t ReadDate(const std::string& key, std::time_t fallback) {
+    std::time_t t = fallback;
+    if (engine::PlayerPrefs::ReadString(key, DateText())) ParseDate(DateText().c_str(), t);
+    WriteDate(key, t);
+    return t;
+}
+
+VexorManager* Channel() { return VexorManager::instance.get(); }
+
+GameManager* Manager() { return GameManager::singleton.get(); }
+
+}  // namespace
+
+std::time_t UIGame::Now() {
+    const std::time_t t = clock ? clock() : std::time(nullptr);
+    // Through the stored form, so "now" compares exactly with stored times.
+    std::time_t back = t;
+    char buf[64];
+    FormatDate(t, buf);
+    ParseDate(buf, back);
+    return back;
+}
+
+std::string UIGame::FormatDateTime(std::time_t t) {
+    char buf[64];
+    FormatDate(t, buf);
+    return buf;
+}
+
+bool UIGame::ParseDateTime(const std::string& text, std::time_t& out) { return ParseDate(text.c_str(), out); }
 
 std::string UIGame::FormatCountdown(int seconds) {
     const int h = (seconds / 3600) % 24, m = (seconds / 60) % 60, s = seconds % 60;

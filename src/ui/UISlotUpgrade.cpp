@@ -10,7 +10,18 @@ namespace game {
 
 namespace {
 
-void Click(const char* value) { ChannelCalls::OnTjCustom("self_button", "click", value); }
+// Names go out through one kept string: a few are too long for a temporary one to hold
+// without taking memory at each purchase.
+std::string clickText = [] {
+    std::string s;
+    s.reserve(32);
+    return s;
+}();
+
+void Click(const char* value) {
+    clickText.assign(value);
+    ChannelCalls::OnTjCustom("self_button", "click", clickText);
+}
 void Plaque(const char* placement) { ChannelCalls::OnShowAdPlaque(placement); }
 
 }  // namespace

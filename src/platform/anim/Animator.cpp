@@ -20,36 +20,44 @@ const char* TypeName(EAnimatorParameterType t) {
 void Animator::EnsureReady() const {
     if (ready_) return;
     ready_ = true;
-    for (const AnimatorParameter& p : parameters) values_[p.name] = Value{p.type, p.defaultValue};
+    for (const AnimatorParameter& p : parameters) {
+        // A name listed twice keeps the later entry.
+        if (Value* v = Find(p.name)) *v = Value{p.type, p.defaultValue};
+        else values_.push_back({p.name, Value{p.type, p.defaultValue}});
+    }
     if (!defaultState.empty()) current_ = defaultState;
     else if (!states.empty()) current_ = states.front().name;
 }
 
 void Animator::Awake() { EnsureReady(); }
 
+Animator::Value* Animator::Find(const std::string& name) const {
+    for (Named& n : values_)
+        if (n.name == name) return &n.value;
+    return nullptr;
+}
+
 void Animator::Set(const std::string& name, EAnimatorParameterType type, float value) {
     EnsureReady();
-    auto it = values_.find(name);
-    if (it == values_.end()) {
-        values_[name] = Value{type, value};
+    Value* v = Find(name);
+    if (!v) {
+        values_.push_back({name, Value{type, value}});
         return;
     }
-    if (it->second.type != type) {
-        Debug::LogWarning("Animator parameter '" + name + "' is a " + TypeName(it->second.type) + ", not a " +
-                          TypeName(type));
+    if (v->type != type) {
+        Debug::LogWarning("Animator parameter '" + name + "' is a " + TypeName(v->type) + ", not a " + TypeName(type));
         return;
     }
-    it->second.value = value;
+    v->value = value;
 }
 
 float Animator::Get(const std::string& name, EAnimatorParameterType type) const {
     EnsureReady();
-    auto it = values_.find(name);
-    if (it == values_.end()) return 0.0f;
+    const Value* v = Find(name);
+    if (!v) return 0.0f;
     // A trigger reads like a bool: set until a transition uses it.
-    const bool same = it->second.type == type ||
-                      (type == EAnimatorParameterType::Bool && it->second.type == EAnimatorParameterType::Trigger);
-    return same ? it->second.value : 0.0f;
+    const bool same = v->type == type || (type == EAnimatorParameterType::Bool && v->type == EAnimatorParameterType::Trigger);
+    return same ? v->value : 0.0f;
 }
 
 void Animator::SetBool(const std::string& name, bool value) { Set(name, EAnimatorParameterType::Bool, value ? 1.0f : 0.0f); }
@@ -63,7 +71,7 @@ void Animator::ResetTrigger(const std::string& name) { Set(name, EAnimatorParame
 
 bool Animator::HasParameter(const std::string& name) const {
     EnsureReady();
-    return values_.count(name) != 0;
+    return Find(name) != nullptr;
 }
 
 const AnimatorState* Animator::FindState(const std::string& name) const {
@@ -100,9 +108,9 @@ float Animator::normalizedTime() const {
 bool Animator::Passes(const AnimatorTransition& t) const {
     if (t.hasExitTime && normalizedTime() < 1.0f) return false;
     if (t.parameter.empty()) return t.hasExitTime;
-    auto it = values_.find(t.parameter);
-    if (it == values_.end()) return false;
-    const float v = it->second.value;
+    const Value* found = Find(t.parameter);
+    if (!found) return false;
+    const float v = found->value;
     switch (t.condition) {
         case EAnimatorCondition::If: return v != 0.0f;
         case EAnimatorCondition::IfNot: return v == 0.0f;
@@ -115,6 +123,7 @@ bool Animator::Passes(const AnimatorTransition& t) const {
 }
 
 void Animator::LateUpdate() {
+    if (!drawn) return;
     EnsureReady();
     stateTime_ += Time::deltaTime * speed;
     const AnimatorState* s = FindState(current_);
@@ -122,8 +131,7 @@ void Animator::LateUpdate() {
     for (const AnimatorTransition& t : transitions) {
         const bool fromHere = t.from.empty() ? t.to != current_ : t.from == current_;
         if (!fromHere || !Passes(t)) continue;
-        auto it = values_.find(t.parameter);
-        if (it != values_.end() && it->second.type == EAnimatorParameterType::Trigger) it->second.value = 0.0f;
+        if (Value* v = Find(t.parameter); v && v->type == EAnimatorParameterType::Trigger) v->value = 0.0f;
         Enter(t.to);
         break;
     }

@@ -1,6 +1,5 @@
 #pragma once
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/BlockLists.h"
@@ -70,6 +69,10 @@ public:
     void Awake() override;
     void LateUpdate() override;
 
+    // Off for runs without a window: only drawing would read the states, so time does not
+    // advance and no transition fires. Parameters are still set.
+    static inline bool drawn = true;
+
 private:
     struct Value {
         EAnimatorParameterType type;
@@ -83,7 +86,13 @@ private:
     void Enter(const std::string& state);
 
     mutable bool ready_ = false;
-    mutable std::unordered_map<std::string, Value> values_;
+    struct Named {
+        std::string name;
+        Value value;
+    };
+    // A handful per animator, set by name every frame: a scan costs less than hashing.
+    mutable std::vector<Named> values_;
+    Value* Find(const std::string& name) const;
     mutable std::string current_;
     float stateTime_ = 0.0f;
 };

@@ -78,6 +78,8 @@ bool ContentCheck::Run(const std::string& root, std::vector<std::string>& errors
     }
     std::optional<World> scratch;
     if (!World::instance()) scratch.emplace();
+    // Scenes place the same prefabs again and again; each file is read once for the whole check.
+    SceneFile::PrefabReading reading;
 
     for (const std::string& name : JsonFilesBelow(root + "/scenes")) {
         std::string file = "scenes/" + name + ".json";

@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -13,6 +15,25 @@ namespace engine {
 class Scene;
 class World;
 struct TypeInfo;
+
+// dynamic_cast<T*>(c). Whether a component is a T is the same for every object of its type, so
+// the answer is kept per type: lookups ask it of every component they pass.
+template <class T>
+T* ComponentCast(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+        struct Known {
+            const std::type_info* type = nullptr;
+            bool is = false;
+        };
+        static thread_local Known known[8];
+        const std::type_info* type = &typeid(*c);
+        Known& k = known[(reinterpret_cast<uintptr_t>(type) >> 4) & 7];
+        if (k.type != type) k = {type, dynamic_cast<T*>(c) != nullptr};
+        return k.is ? static_cast<T*>(c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
 
 class GameObject final : public Object {
 public:
@@ -43,13 +64,13 @@ public:
 
     template <class T> T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* p = dynamic_cast<T*>(c.get()); p && !c->IsDestroyed()) return p;
+            if (auto* p = ComponentCast<T>(c.get()); p && !c->IsDestroyed()) return p;
         return nullptr;
     }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* p = dynamic_cast<T*>(c.get()); p && !c->IsDestroyed()) out.push_back(p);
+            if (auto* p = ComponentCast<T>(c.get()); p && !c->IsDestroyed()) out.push_back(p);
         return out;
     }
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
@@ -103,7 +124,7 @@ template <class T>
 void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (IsDestroyed() || (!includeInactive && !activeInHierarchy_)) return;
     for (auto& c : components_)
-        if (auto* p = dynamic_cast<T*>(c.get()); p && !c->IsDestroyed()) out.push_back(p);
+        if (auto* p = ComponentCast<T>(c.get()); p && !c->IsDestroyed()) out.push_back(p);
     for (Transform* child : transform_->children()) child->gameObject().CollectInChildren(out, includeInactive);
 }
 
@@ -112,7 +133,7 @@ template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
     if (IsDestroyed() || (!includeInactive && !activeInHierarchy_)) return nullptr;
     for (auto& c : components_)
-        if (auto* p = dynamic_cast<T*>(c.get()); p && !c->IsDestroyed()) return p;
+        if (auto* p = ComponentCast<T>(c.get()); p && !c->IsDestroyed()) return p;
     for (Transform* child : transform_->children())
         if (T* p = child->gameObject().GetComponentInChildren<T>(includeInactive)) return p;
     return nullptr;

@@ -122,6 +122,7 @@ void Rope::Relax(int passes) {
 }
 
 void Rope::FixedUpdate() {
+    if (!drawn) return;
     if (static_cast<int>(points_.size()) != PointCount()) ResetToRest();
     const float dt = Time::fixedDeltaTime;
     // Everything a step reads besides the points themselves.

@@ -45,6 +45,9 @@ public:
     // Off makes every step do its work, to check a resting or retracing rope against one that
     // keeps going.
     static inline bool skipSettledSteps = true;
+    // Off for runs without a window: only drawing reads the points, so steps are not worked
+    // out and the points stay where they are.
+    static inline bool drawn = true;
 
 private:
     void Pin();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/ReserveAhead.h"
 
@@ -46,8 +47,10 @@ void BroadphaseGrid::Build() {
         bucketStamp_ = 0;
     }
     oversized_.clear();
-    moved_.clear();
-    movedBoxes_.clear();
+    for (MovedList& list : moved_) {
+        list.index.clear();
+        list.box.clear();
+    }
     movedAt_.resize(n);
     inMoved_.assign(n, 0);
     big_.assign(n, 0);
@@ -140,14 +143,30 @@ void BroadphaseGrid::Move(int index, const Bounds& box, Kind kind) {
     }
     boxes_[i] = now;
     kind_[i] = kind;
-    if (inMoved_[i]) {
-        movedBoxes_[movedAt_[i]] = now;
-    } else {
-        inMoved_[i] = 1;
-        movedAt_[i] = static_cast<uint32_t>(moved_.size());
-        moved_.push_back(index);
-        movedBoxes_.push_back(now);
+    const int to = ListOf(kind);
+    if (inMoved_[i] == 1 + to) {
+        moved_[to].box[movedAt_[i]] = now;
+        return;
     }
+    if (inMoved_[i]) {
+        // Out of the other list: its last box takes the place.
+        MovedList& from = moved_[inMoved_[i] - 1];
+        const uint32_t at = movedAt_[i];
+        from.index[at] = from.index.back();
+        from.box[at] = from.box.back();
+        movedAt_[static_cast<size_t>(from.index[at])] = at;
+        from.index.pop_back();
+        from.box.pop_back();
+    } else {
+        // A box no comparison touches, not even an endless query.
+        constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+        const uint32_t first = firstPlaced_[i], end = first + placedCount_[i];
+        for (uint32_t k = first; k < end; ++k) items_[placedAt_[k]].box = {{nan, nan, nan}, {nan, nan, nan}};
+    }
+    inMoved_[i] = static_cast<uint8_t>(1 + to);
+    movedAt_[i] = static_cast<uint32_t>(moved_[to].index.size());
+    moved_[to].index.push_back(index);
+    moved_[to].box.push_back(now);
 }
 
 void BroadphaseGrid::Consider(int index, const Box& query, Filter filter, std::vector<int>& out) {
@@ -169,26 +188,42 @@ void BroadphaseGrid::Query(const Bounds& bounds, std::vector<int>& out, Filter f
         for (size_t i = 0; i < boxes_.size(); ++i) Consider(static_cast<int>(i), query, filter, out);
         return;
     }
-    for (int x = r.x0; x <= r.x1; ++x)
-        for (int z = r.z0; z <= r.z1; ++z) {
-            const uint32_t b = Bucket(x, z);
-            const uint32_t begin = filter == Filter::kFixedSolids ? solids_[b] : start_[b];
-            const uint32_t end = filter == Filter::kAll ? start_[b + 1] : filter == Filter::kTriggers ? solids_[b] : moving_[b];
-            for (uint32_t k = begin; k < end; ++k) {
-                // The bucket's own copy answers most misses without touching the box table.
-                const Item& item = items_[k];
-                if (!item.box.Touches(query)) continue;
+    auto walk = [&](uint32_t b, bool once) {
+        const uint32_t begin = filter == Filter::kFixedSolids ? solids_[b] : start_[b];
+        const uint32_t end = filter == Filter::kAll ? start_[b + 1] : filter == Filter::kTriggers ? solids_[b] : moving_[b];
+        for (uint32_t k = begin; k < end; ++k) {
+            // The bucket's own copy answers most misses without touching the box table.
+            const Item& item = items_[k];
+            if (!item.box.Touches(query)) continue;
+            if (!once) {
                 const size_t i = static_cast<size_t>(item.index);
-                if (inMoved_[i] || mark_[i] == stamp_) continue;
+                if (mark_[i] == stamp_) continue;
                 mark_[i] = stamp_;
-                out.push_back(item.index);
             }
+            out.push_back(item.index);
         }
+    };
+    // A bucket holds a box once: a query of one cell needs no marks.
+    if (r.x0 == r.x1 && r.z0 == r.z1) {
+        walk(Bucket(r.x0, r.z0), true);
+    } else {
+        for (int x = r.x0; x <= r.x1; ++x)
+            for (int z = r.z0; z <= r.z1; ++z) walk(Bucket(x, z), false);
+    }
     for (int i : oversized_)
         if (!inMoved_[static_cast<size_t>(i)]) Consider(i, query, filter, out);
-    // Each moved box is in the list once and in no bucket walk above: no marks needed.
-    for (size_t k = 0; k < moved_.size(); ++k)
-        if (movedBoxes_[k].Touches(query) && Wanted(kind_[static_cast<size_t>(moved_[k])], filter)) out.push_back(moved_[k]);
+    // Each moved box is in one list once and in no bucket walk above: no marks needed.
+    if (filter != Filter::kFixedSolids) {
+        const MovedList& list = moved_[0];
+        for (size_t k = 0; k < list.index.size(); ++k)
+            if (list.box[k].Touches(query)) out.push_back(list.index[k]);
+    }
+    if (filter != Filter::kTriggers) {
+        const MovedList& list = moved_[1];
+        for (size_t k = 0; k < list.index.size(); ++k)
+            if (list.box[k].Touches(query) && Wanted(kind_[static_cast<size_t>(list.index[k])], filter))
+                out.push_back(list.index[k]);
+    }
 }
 
 }  // namespace engine

@@ -34,7 +34,7 @@ public:
     // Box `index` (new, or one from the last Build) is now `box`, or gone when kOut.
     void Move(int index, const Bounds& box, Kind kind);
     // Boxes that left their cells since the Build (a box moving within its cells does not).
-    size_t movedCount() const { return moved_.size(); }
+    size_t movedCount() const { return moved_[0].index.size() + moved_[1].index.size(); }
 
     // Calls fn(i, j) once for every two touching boxes of which at least one is a trigger.
     // Only right after a Build: moved boxes are not in their cells.
@@ -96,10 +96,17 @@ private:
     std::vector<uint32_t> firstPlaced_, placedCount_;  // box -> its run in placed_
     std::vector<uint32_t> cursor_;
     std::vector<int> oversized_;     // boxes covering too many cells, checked by every query
-    std::vector<int> moved_;         // boxes out of their cells since the Build, ditto
-    std::vector<Box> movedBoxes_;    // their boxes, in the same order, for a quick walk
-    std::vector<uint32_t> movedAt_;  // box -> its place in moved_, while it is there
-    std::vector<uint8_t> inMoved_;
+    // Boxes out of their cells since the Build, checked by every query that wants their
+    // kind: triggers, then the rest (solids looking for triggers skip those). Their copies in
+    // the buckets are blanked, so a bucket walk never meets them.
+    struct MovedList {
+        std::vector<int> index;
+        std::vector<Box> box;  // in the same order, for a quick walk
+    };
+    MovedList moved_[2];
+    static int ListOf(uint8_t kind) { return kind == kTrigger ? 0 : 1; }
+    std::vector<uint32_t> movedAt_;  // box -> its place in its list, while it is there
+    std::vector<uint8_t> inMoved_;   // box -> 1 + its list, or 0
     std::vector<uint32_t> mark_;
     uint32_t stamp_ = 0;
     std::vector<uint32_t> bucketSeen_;  // bucket -> stamp of the last box the Build filed there

@@ -52,6 +52,8 @@ void PhysicsSystem::Detach() {
     dynamic_.clear();
     holes_ = bodyHoles_ = 0;
     active_.clear();
+    byHigh_.clear();
+    byHighStale_ = true;
     current_.clear();
     pending_.clear();
     freed_.clear();
@@ -428,10 +430,9 @@ void PhysicsSystem::PhysicsStep() {
     Sync();
     stepSync_ = false;
     IntegrateDynamics();
-    FindPairs();
     reports_.clear();
     reports_.swap(pending_);
-    DiffPairs(reports_);
+    FindPairs(reports_);
     Deliver(reports_);
 }
 
@@ -651,33 +652,25 @@ bool PhysicsSystem::IsSupported(Rigidbody& rb, float probe) {
 
 // ---- trigger pairs ----------------------------------------------------------------------
 
-void PhysicsSystem::FindPairs() {
+void PhysicsSystem::FindPairs(std::vector<Report>& out) {
     current_.clear();
     const bool needBody = Physics::triggersNeedRigidbody;
     // Last step's pairs followed other rules: nothing of them is kept.
     const uint64_t before = needBody == pairsNeedBody_ ? pairsAt_ : 0;
     pairsNeedBody_ = needBody;
-    // Around changes, last step's pairs are kept and only the changed entries look again;
-    // when most have changed one walk over the whole grid is cheaper. (A flight of bills
-    // changes many entries, but each solid one asks only for the triggers near it.)
-    auto byKey = [](const Found& x, const Found& y) { return x.key < y.key; };
+    // Around changes, only the changed entries look again; when most have changed one walk
+    // over the whole grid is cheaper. (A flight of bills changes many entries, but each solid
+    // one asks only for the triggers near it.)
     // The whole walk needs every box in its cells: when some have left them, it must also pay
     // for a rebuild, worth it only when nearly everything changed.
     const bool walkReady = !gridStale_ && grid_.movedCount() == 0;
     const size_t most = walkReady ? entries_.size() / 2 : entries_.size() * 7 / 8;
-    if (renumbered_ || before == 0 || changed_.size() > most) {
-        FindAllPairs(before);
-        std::sort(current_.begin(), current_.end(), byKey);
+    if (renumbered_ || before == 0 || changed_.size() > most || searchAllPairs) {
+        FindAllPairs(searchAllPairs ? 0 : before);
+        std::sort(current_.begin(), current_.end(), [](const Found& x, const Found& y) { return x.key < y.key; });
+        DiffPairs(out);
     } else {
-        // The kept pairs come in key order already; only the new ones need sorting.
-        const auto kept = FindPairsAroundChanges(before);
-        std::sort(current_.begin() + kept, current_.end(), byKey);
-        if (kept > 0 && kept < static_cast<std::ptrdiff_t>(current_.size())) {
-            merged_.clear();
-            std::merge(current_.begin(), current_.begin() + kept, current_.begin() + kept, current_.end(),
-                       std::back_inserter(merged_), byKey);
-            current_.swap(merged_);
-        }
+        FindPairsAroundChanges(before, out);
     }
     pairsAt_ = changeClock_;
     changed_.clear();
@@ -714,26 +707,9 @@ void PhysicsSystem::FindAllPairs(uint64_t before) {
     });
 }
 
-std::ptrdiff_t PhysicsSystem::FindPairsAroundChanges(uint64_t before) {
+void PhysicsSystem::FindPairsAroundChanges(uint64_t before, std::vector<Report>& out) {
     const bool needBody = pairsNeedBody_;
-    auto changed = [&](const Collider* c) {
-        return c->systemIndex_ < 0 || entries_[static_cast<size_t>(c->systemIndex_)].changedAt > before;
-    };
-    // Kept pairs need no colliders: the merge keeps the active pair of the same key. When no
-    // changed collider is in a pair (each pair's colliders are registered), all are kept.
-    bool anyPaired = false;
-    for (uint32_t ci : changed_)
-        if (const Collider* c = entries_[ci].collider; c && c->pairs_ > 0) {
-            anyPaired = true;
-            break;
-        }
-    if (!anyPaired) {
-        for (const Pair& p : active_) current_.push_back({p.key, 0, 0});
-    } else {
-        for (const Pair& p : active_)
-            if (!changed(p.a.raw()) && !changed(p.b.raw())) current_.push_back({p.key, 0, 0});
-    }
-    const auto kept = static_cast<std::ptrdiff_t>(current_.size());
+    // What the changed entries overlap now.
     for (uint32_t ci : changed_) {
         const size_t i = ci;
         const Entry& e = entries_[i];
@@ -748,7 +724,82 @@ std::ptrdiff_t PhysicsSystem::FindPairsAroundChanges(uint64_t before) {
             current_.push_back(Found::Of(e, f, i, j));
         }
     }
-    return kept;
+    std::sort(current_.begin(), current_.end(), [](const Found& x, const Found& y) { return x.key < y.key; });
+    // What they overlapped. Every collider in a pair is registered (freed ones were purged),
+    // so a changed entry without a collider is in none.
+    oldKeys_.clear();
+    size_t paired = 0;
+    for (uint32_t ci : changed_)
+        if (const Collider* c = entries_[ci].collider; c && c->pairs_ > 0) ++paired;
+    if (paired > 0 && active_.size() < 16 * paired) {
+        // Few pairs: one walk over them is cheaper than looking each collider up.
+        auto changed = [&](const Collider* c) {
+            return c->systemIndex_ < 0 || entries_[static_cast<size_t>(c->systemIndex_)].changedAt > before;
+        };
+        for (const Pair& p : active_)
+            if (changed(p.a.raw()) || changed(p.b.raw())) oldKeys_.push_back(p.key);
+    } else if (paired > 0) {
+        if (byHighStale_) IndexByHigh();
+        for (uint32_t ci : changed_) {
+            const Collider* c = entries_[ci].collider;
+            if (!c || c->pairs_ <= 0) continue;
+            const uint64_t lo = static_cast<uint64_t>(c->serial_) << 32, hi = lo + (uint64_t{1} << 32);
+            auto first = std::lower_bound(active_.begin(), active_.end(), lo, [](const Pair& p, uint64_t k) { return p.key < k; });
+            for (; first != active_.end() && first->key < hi; ++first) oldKeys_.push_back(first->key);
+            for (auto it = std::lower_bound(byHigh_.begin(), byHigh_.end(), lo); it != byHigh_.end() && *it < hi; ++it)
+                oldKeys_.push_back(*it << 32 | *it >> 32);
+        }
+        // A pair of two changed colliders was listed from both.
+        std::sort(oldKeys_.begin(), oldKeys_.end());
+        oldKeys_.erase(std::unique(oldKeys_.begin(), oldKeys_.end()), oldKeys_.end());
+    }
+    if (oldKeys_.empty() && current_.empty()) return;
+    auto at = [this](uint64_t key) {
+        return std::lower_bound(active_.begin(), active_.end(), key, [](const Pair& p, uint64_t k) { return p.key < k; });
+    };
+    auto highAt = [this](uint64_t key) { return std::lower_bound(byHigh_.begin(), byHigh_.end(), key << 32 | key >> 32); };
+    ReserveAhead(std::max<size_t>(out.size() + oldKeys_.size(), 64), out);
+    // Ended: listed before and not found now. Both lists are sorted, so the reports come in
+    // key order, as a diff of the whole set would make them.
+    size_t f = 0;
+    for (uint64_t key : oldKeys_) {
+        while (f < current_.size() && current_[f].key < key) ++f;
+        if (f < current_.size() && current_[f].key == key) continue;
+        auto it = at(key);
+        Paired(*it, -1);
+        if (it->announced) out.push_back(EndReport(*it));
+        active_.erase(it);
+        if (!byHighStale_) byHigh_.erase(highAt(key));
+    }
+    // Begun: found now and not listed before.
+    ReserveAhead(std::max<size_t>(out.size() + current_.size(), 64), out);
+    ReserveAhead(active_.size() + current_.size(), active_, byHigh_);
+    size_t o = 0;
+    for (const Found& found : current_) {
+        while (o < oldKeys_.size() && oldKeys_[o] < found.key) ++o;
+        if (o < oldKeys_.size() && oldKeys_[o] == found.key) continue;
+        const Pair p = Begin(found);
+        out.push_back({true, p.key, p.a, p.b, p.a.raw(), p.b.raw()});
+        active_.insert(at(found.key), p);
+        if (!byHighStale_) byHigh_.insert(highAt(found.key), found.key << 32 | found.key >> 32);
+    }
+}
+
+void PhysicsSystem::IndexByHigh() {
+    byHigh_.clear();
+    ReserveAhead(active_.size(), byHigh_);
+    for (const Pair& p : active_) byHigh_.push_back(p.key << 32 | p.key >> 32);
+    std::sort(byHigh_.begin(), byHigh_.end());
+    byHighStale_ = false;
+}
+
+PhysicsSystem::Pair PhysicsSystem::Begin(const Found& found) {
+    Pair p;
+    p.key = found.key;
+    p.a = entries_[found.a].collider;
+    p.b = entries_[found.b].collider;
+    Paired(p, 1);
+    return p;
 }
 
 void PhysicsSystem::DiffPairs(std::vector<Report>& out) {
@@ -757,6 +808,7 @@ void PhysicsSystem::DiffPairs(std::vector<Report>& out) {
         std::equal(current_.begin(), current_.end(), active_.begin(),
                    [](const Found& f, const Pair& p) { return f.key == p.key; }))
         return;
+    byHighStale_ = true;
     enters_.clear();
     next_.clear();
     ReserveAhead(std::max<size_t>(current_.size(), 128), next_);
@@ -765,15 +817,10 @@ void PhysicsSystem::DiffPairs(std::vector<Report>& out) {
         if (j == current_.size() || (i < active_.size() && active_[i].key < current_[j].key)) {
             const Pair& p = active_[i++];
             Paired(p, -1);
-            if (p.announced) out.push_back({false, p.key, p.a, p.b, p.a.raw(), p.b.raw()});
+            if (p.announced) out.push_back(EndReport(p));
         } else if (i == active_.size() || current_[j].key < active_[i].key) {
-            const Found& found = current_[j++];
-            Pair p;
-            p.key = found.key;
-            p.a = entries_[found.a].collider;
-            p.b = entries_[found.b].collider;
+            const Pair p = Begin(current_[j++]);
             next_.push_back(p);
-            Paired(p, 1);
             enters_.push_back({true, p.key, p.a, p.b, p.a.raw(), p.b.raw()});
         } else {
             next_.push_back(active_[i++]);
@@ -794,6 +841,8 @@ void PhysicsSystem::Paired(const Pair& p, int delta) {
 void PhysicsSystem::EndPairsOf(const Collider* c, std::vector<Report>* out) {
     PurgeFreed();
     if (c->pairs_ <= 0) return;
+    const uint32_t s = c->serial_;
+    if (!byHighStale_) std::erase_if(byHigh_, [s](uint64_t k) { return static_cast<uint32_t>(k >> 32) == s || static_cast<uint32_t>(k) == s; });
     std::erase_if(active_, [&](const Pair& p) {
         if (p.a.raw() != c && p.b.raw() != c) return false;
         if (out && p.announced) out->push_back({false, p.key, p.a, p.b, p.a.raw(), p.b.raw()});
@@ -805,6 +854,7 @@ void PhysicsSystem::EndPairsOf(const Collider* c, std::vector<Report>* out) {
 void PhysicsSystem::PurgeFreed() {
     if (freed_.empty()) return;
     std::sort(freed_.begin(), freed_.end());
+    byHighStale_ = true;
     auto freed = [this](uint32_t serial) { return std::binary_search(freed_.begin(), freed_.end(), serial); };
     std::erase_if(active_, [&](const Pair& p) {
         if (!freed(static_cast<uint32_t>(p.key >> 32)) && !freed(static_cast<uint32_t>(p.key))) return false;

@@ -26,6 +26,8 @@ public:
     static inline uint64_t bodyEpoch = 1;
     // For tests: sleeping bodies check their support on every step, as without the cache.
     static inline bool supportEveryStep = false;
+    // For tests: every step tests every pair anew and compares the whole set with the last.
+    static inline bool searchAllPairs = false;
 
     enum class BodyKind : uint8_t { None, Kinematic, Dynamic };
     // What the pair search reads of two entries sits in their first two cache lines.
@@ -98,6 +100,7 @@ private:
         Collider* rawA = nullptr;  // kept for exits of colliders destroyed this frame
         Collider* rawB = nullptr;
     };
+    struct Found;
 
     void Attach();
     void Detach();
@@ -136,11 +139,18 @@ private:
     bool Integrate(Rigidbody& rb, float dt);
     // Records the boxes it read in rb's supportProbe_.
     bool IsSupported(Rigidbody& rb, float probe);
-    void FindPairs();
+    // Brings the active pairs up to date, adding the reports of those that ended, then of
+    // those that began, each in key order.
+    void FindPairs(std::vector<Report>& out);
     void FindAllPairs(uint64_t before);
-    // Returns how many of current_ are last step's pairs kept as they were.
-    std::ptrdiff_t FindPairsAroundChanges(uint64_t before);
+    // Only pairs with a changed collider can begin or end: those are tested again, the rest
+    // stay as they are.
+    void FindPairsAroundChanges(uint64_t before, std::vector<Report>& out);
     void DiffPairs(std::vector<Report>& out);
+    Report EndReport(const Pair& p) const { return {false, p.key, p.a, p.b, p.a.raw(), p.b.raw()}; }
+    Pair Begin(const Found& found);
+    // byHigh_ as active_ now stands.
+    void IndexByHigh();
     void EndPairsOf(const Collider* c, std::vector<Report>* out);
     // Drops the pairs of colliders freed without reports (a World or scene torn down): one
     // pass for all of them instead of one each.
@@ -202,6 +212,10 @@ private:
     uint64_t steps_ = 0;
 
     std::vector<Pair> active_;   // sorted by key
+    // The keys of active_ with their halves swapped, sorted: where a collider is the higher
+    // serial. Made again only when the search around changes needs it.
+    std::vector<uint64_t> byHigh_;
+    bool byHighStale_ = true;
     // One overlap of this step: its key and the entries of its lower and higher serial.
     struct Found {
         uint64_t key;
@@ -213,7 +227,7 @@ private:
         }
     };
     std::vector<Found> current_;  // this step's overlaps, sorted by key
-    std::vector<Found> merged_;
+    std::vector<uint64_t> oldKeys_;  // active pairs with a changed collider
     std::vector<Pair> next_;
     std::vector<Report> enters_;
     std::vector<Report> pending_;

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -55,17 +58,18 @@ private:
     std::size_t position_ = 0;
 };
 
-// A quicker reader for well-formed text. It feeds the same tree builder as the full parser,
-// so it builds the same tree, and it gives up at the first byte it is not sure of: the full
-// parser then reads the text again and reports whatever is wrong in its own words.
+// A quicker reader for well-formed text. It builds the tree the full parser's builder would
+// (a repeated key keeps its first place and takes the last value), and it gives up at the
+// first byte it is not sure of: the full parser then reads the text again and reports
+// whatever is wrong in its own words. Members and elements wait on shared lists until their
+// container closes, so each container is allocated once at its final size.
 class QuickReader {
 public:
-    QuickReader(std::string_view text, DepthLimitedBuilder& builder)
-        : p_(text.data()), end_(text.data() + text.size()), b_(builder) {}
+    explicit QuickReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
 
-    bool Document() {
+    bool Document(Json& out) {
         Space();
-        if (!Value()) return false;
+        if (!Value(out, 0)) return false;
         Space();
         return p_ == end_;
     }
@@ -75,16 +79,20 @@ private:
         while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
     }
 
-    bool Value() {
+    // `depth` counts the containers around the value, as the full parser's limit does.
+    bool Value(Json& out, int depth) {
         if (p_ == end_) return false;
         switch (*p_) {
-            case '{': return Object();
-            case '[': return Array();
-            case '"': return String() && b_.string(text_);
-            case 't': return Word("true") && b_.boolean(true);
-            case 'f': return Word("false") && b_.boolean(false);
-            case 'n': return Word("null") && b_.null();
-            default: return Number();
+            case '{': return depth < JsonDepthLimit && Object(out, depth + 1);
+            case '[': return depth < JsonDepthLimit && Array(out, depth + 1);
+            case '"':
+                if (!String()) return false;
+                out = text_;
+                return true;
+            case 't': return Word("true") && (out = true, true);
+            case 'f': return Word("false") && (out = false, true);
+            case 'n': return Word("null") && (out = nullptr, true);
+            default: return Number(out);
         }
     }
 
@@ -94,51 +102,74 @@ private:
         return true;
     }
 
-    bool Object() {
+    bool Object(Json& out, int depth) {
         ++p_;
-        if (!b_.start_object(static_cast<std::size_t>(-1))) return false;
+        const size_t base = members_.size();
         Space();
         if (p_ != end_ && *p_ == '}') {
             ++p_;
-            return b_.end_object();
+            out = Json::object();
+            return true;
         }
         for (;;) {
-            if (p_ == end_ || *p_ != '"' || !String() || !b_.key(text_)) return false;
+            if (p_ == end_ || *p_ != '"' || !String()) return false;
+            size_t at = base;
+            while (at < members_.size() && members_[at].first != text_) ++at;
+            if (at == members_.size()) members_.emplace_back(text_, nullptr);
             Space();
             if (p_ == end_ || *p_ != ':') return false;
             ++p_;
             Space();
-            if (!Value()) return false;
+            // Read aside: a nested container grows the shared list under it.
+            Json value;
+            if (!Value(value, depth)) return false;
+            members_[at].second = std::move(value);
             Space();
             if (p_ == end_) return false;
             if (*p_ == '}') {
                 ++p_;
-                return b_.end_object();
+                break;
             }
             if (*p_++ != ',') return false;
             Space();
         }
+        out = Json::object();
+        auto& object = out.get_ref<Json::object_t&>();
+        object.reserve(members_.size() - base);
+        for (size_t i = base; i < members_.size(); ++i)
+            object.emplace_back(std::move(members_[i].first), std::move(members_[i].second));
+        members_.resize(base);
+        return true;
     }
 
-    bool Array() {
+    bool Array(Json& out, int depth) {
         ++p_;
-        if (!b_.start_array(static_cast<std::size_t>(-1))) return false;
+        const size_t base = elements_.size();
         Space();
         if (p_ != end_ && *p_ == ']') {
             ++p_;
-            return b_.end_array();
+            out = Json::array();
+            return true;
         }
         for (;;) {
-            if (!Value()) return false;
+            Json value;
+            if (!Value(value, depth)) return false;
+            elements_.push_back(std::move(value));
             Space();
             if (p_ == end_) return false;
             if (*p_ == ']') {
                 ++p_;
-                return b_.end_array();
+                break;
             }
             if (*p_++ != ',') return false;
             Space();
         }
+        out = Json::array();
+        auto& array = out.get_ref<Json::array_t&>();
+        array.reserve(elements_.size() - base);
+        for (size_t i = base; i < elements_.size(); ++i) array.push_back(std::move(elements_[i]));
+        elements_.resize(base);
+        return true;
     }
 
     static int Hex(char c) {
@@ -250,7 +281,7 @@ private:
     static bool Digit(char c) { return c >= '0' && c <= '9'; }
 
     // Converted as the full parser converts: whole numbers first, a float when they overflow.
-    bool Number() {
+    bool Number(Json& out) {
         const char* start = p_;
         const bool negative = *p_ == '-';
         if (negative) ++p_;
@@ -272,29 +303,43 @@ private:
             if (p_ == end_ || !Digit(*p_)) return false;
             while (p_ != end_ && Digit(*p_)) ++p_;
         }
+        // from_chars gives what strtod gives wherever it succeeds (both round correctly); the
+        // rest (past a double's range) goes the full parser's way.
+        if (whole && !negative) {
+            Json::number_unsigned_t v = 0;
+            if (const auto r = std::from_chars(start, p_, v); r.ec == std::errc() && r.ptr == p_) {
+                out = v;
+                return true;
+            }
+        } else if (whole) {
+            Json::number_integer_t v = 0;
+            if (const auto r = std::from_chars(start, p_, v); r.ec == std::errc() && r.ptr == p_) {
+                out = v;
+                return true;
+            }
+        }
+        if (double v = 0; std::from_chars(start, p_, v).ec == std::errc()) {
+            out = static_cast<Json::number_float_t>(v);
+            return true;
+        }
         text_.assign(start, p_);
         char* stop = nullptr;
-        errno = 0;
-        if (whole && !negative) {
-            const unsigned long long v = std::strtoull(text_.c_str(), &stop, 10);
-            if (errno == 0) return b_.number_unsigned(static_cast<Json::number_unsigned_t>(v));
-        } else if (whole) {
-            const long long v = std::strtoll(text_.c_str(), &stop, 10);
-            if (errno == 0) return b_.number_integer(static_cast<Json::number_integer_t>(v));
-        }
         // The full parser hands strtod the locale's decimal point.
-        if (const char point = *std::localeconv()->decimal_point; point != '.')
-            std::replace(text_.begin(), text_.end(), '.', point);
+        if (point_ == 0) point_ = *std::localeconv()->decimal_point;
+        if (point_ != '.') std::replace(text_.begin(), text_.end(), '.', point_);
         const double v = std::strtod(text_.c_str(), &stop);
         // Out of range: the full parser has the words for it.
         if (!std::isfinite(v)) return false;
-        return b_.number_float(v, text_);
+        out = static_cast<Json::number_float_t>(v);
+        return true;
     }
 
     const char* p_;
     const char* end_;
-    DepthLimitedBuilder& b_;
     std::string text_;
+    char point_ = 0;
+    std::vector<std::pair<std::string, Json>> members_;
+    std::vector<Json> elements_;
 };
 
 // Byte offset of the bracket that goes one level past the limit.
@@ -337,9 +382,8 @@ bool ParseJson(std::string_view text, Json& out, std::string& problem) {
     out = Json();
     {
         Json quick;
-        DepthLimitedBuilder builder(quick);
         try {
-            if (QuickReader(text, builder).Document()) {
+            if (QuickReader(text).Document(quick)) {
                 out = std::move(quick);
                 return true;
             }
@@ -368,6 +412,22 @@ bool ParseJson(std::string_view text, Json& out, std::string& problem) {
     else
         problem = "invalid JSON " + At(text, builder.position() == 0 ? 0 : builder.position() - 1);
     return false;
+}
+
+void ReleaseJson(Json& tree, int depth) {
+    // Containers emptied leaves first are freed without the library's own scratch list;
+    // past the depth the library frees the rest its own way.
+    if (depth > JsonDepthLimit) return;
+    if (tree.is_object()) {
+        auto& object = tree.get_ref<Json::object_t&>();
+        for (auto& member : object) ReleaseJson(member.second, depth + 1);
+        object.clear();
+    } else if (tree.is_array()) {
+        auto& array = tree.get_ref<Json::array_t&>();
+        for (Json& element : array) ReleaseJson(element, depth + 1);
+        array.clear();
+    }
+    if (depth == 0) tree = nullptr;
 }
 
 }  // namespace engine

@@ -13,4 +13,8 @@ inline constexpr int JsonDepthLimit = 512;
 // sets `problem` to one line, e.g. "invalid JSON at line 2, column 12".
 bool ParseJson(std::string_view text, Json& out, std::string& problem);
 
+// Frees a tree (leaving null) quicker than its destructor, which copies every container's
+// members to a list of its own first. Trees deeper than the parse limit are fine too.
+void ReleaseJson(Json& tree, int depth = 0);
+
 }  // namespace engine

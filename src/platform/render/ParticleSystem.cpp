@@ -72,7 +72,7 @@ size_t ParticleSystem::Room() const {
 
 void ParticleSystem::Stock(int systems) const {
     if (const size_t room = Room(); room > 0 && systems > 0)
-        memory::parts.Stock(room * sizeof(Particle), static_cast<size_t>(systems));
+        memory::parts.StockBlocks(room * sizeof(Particle), static_cast<size_t>(systems));
 }
 
 void ParticleSystem::ReleaseIfIdle() {

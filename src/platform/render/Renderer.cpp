@@ -83,7 +83,8 @@ void Renderer::OnDisable() {
     visible_ = false;
     if (RenderSystem* rs = RenderSystem::Find()) {
         rs->Remove(this);
-        rs->RemoveWatched(this);
+        // Only a watched renderer was ever added there.
+        if (watched_) rs->RemoveWatched(this);
     }
 }
 

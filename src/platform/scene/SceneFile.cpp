@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <sstream>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/core/FileRead.h"
@@ -30,6 +31,35 @@ bool ParseFile(const std::string& text, const std::string& file, Json& out, std:
     if (ParseJson(text, out, problem)) return true;
     error = Quoted(file + ": " + problem);
     return false;
+}
+
+// Prefab trees read during one check or load, shared by every loader in it (the templates it
+// builds too), so a file placed many times is read and parsed once. Each outermost check or
+// load has its own and frees it at the end: an edited file is read again by the next one.
+struct Shelf {
+    static inline Shelf* open = nullptr;
+    std::unordered_map<std::string, Json> trees;  // by file path
+    ~Shelf() {
+        for (auto& [path, tree] : trees) ReleaseJson(tree);
+    }
+};
+
+enum class Shelved { Tree, Unread, Unparsed };
+
+// The tree of prefab `name` at `path` from the open shelf, read and parsed on first use.
+// Failures are not kept: each asks again and gets the same words.
+Shelved ShelvedPrefab(const std::string& name, const std::string& path, const Json*& tree, std::string& error) {
+    Shelf& shelf = *Shelf::open;
+    if (auto it = shelf.trees.find(path); it != shelf.trees.end()) {
+        tree = &it->second;
+        return Shelved::Tree;
+    }
+    std::string text;
+    if (!ReadPrefabFile(name, path, text, error)) return Shelved::Unread;
+    Json doc;
+    if (!ParseFile(text, "prefabs/" + name + ".json", doc, error)) return Shelved::Unparsed;
+    tree = &shelf.trees.emplace(path, std::move(doc)).first->second;
+    return Shelved::Tree;
 }
 
 struct Scope {
@@ -118,8 +148,42 @@ private:
         return go;
     }
 
+    // The keys an object may have (the commonest first), found in one pass over its members.
+    enum Key { kName, kComponents, kPosition, kChildren, kRotation, kScale, kPrefab, kActive, kTag, kLayer, kOverrides, kKeyCount };
+    struct Keys {
+        const Json* at[kKeyCount] = {};
+        bool unknown = false;  // a member that is none of them
+    };
+
+    static int KeyOf(const std::string& key) {
+        static constexpr std::string_view names[kKeyCount] = {"name", "components", "position", "children", "rotation", "scale",
+                                                              "prefab", "active", "tag", "layer", "overrides"};
+        for (int i = 0; i < kKeyCount; ++i)
+            if (key == names[i]) return i;
+        return -1;
+    }
+
+    static Keys SortKeys(const Json& node) {
+        Keys k;
+        for (const auto& [key, value] : node.get_ref<const Json::object_t&>()) {
+            const int i = KeyOf(key);
+            if (i < 0) k.unknown = true;
+            else k.at[i] = &value;
+        }
+        return k;
+    }
+
+    // Reports, in member order, every key that is unknown or not allowed here.
+    void FailUnknownKeys(const Json& node, const Keys& k, Key notHere, const std::string& path) {
+        if (!k.unknown && !k.at[notHere]) return;
+        for (const auto& [key, value] : node.get_ref<const Json::object_t&>()) {
+            const int i = KeyOf(key);
+            if (i < 0 || i == notHere) Fail(Where(path) + ": " + key, "unknown key");
+        }
+    }
+
     // Object header keys shared by plain objects and prefab instances.
-    void ApplyHeader(GameObject* go, const Json& node, const std::string& path, const Scope& outer) {
+    void ApplyHeader(GameObject* go, const Keys& k, const std::string& path, const Scope& outer) {
         // Most objects have few header keys; the location is written only for those there.
         ReadContext ctx;
         size_t base = 0;
@@ -132,34 +196,33 @@ private:
             ctx.where.append(": ").append(key);
             return ctx;
         };
-        if (node.contains("tag")) Serializer<ETag>::Read(go->tag, node["tag"], at("tag"));
-        if (node.contains("layer")) {
+        if (k.at[kTag]) Serializer<ETag>::Read(go->tag, *k.at[kTag], at("tag"));
+        if (k.at[kLayer]) {
             int layer = 0;
-            if (Serializer<int>::Read(layer, node["layer"], at("layer"))) {
+            if (Serializer<int>::Read(layer, *k.at[kLayer], at("layer"))) {
                 if (layer < 0 || layer > 31) ctx.Fail("layer must be 0..31");
                 else go->layer = layer;
             }
         }
-        if (node.contains("active")) {
+        if (k.at[kActive]) {
             bool active = true;
-            if (Serializer<bool>::Read(active, node["active"], at("active"))) go->SetActive(active);
+            if (Serializer<bool>::Read(active, *k.at[kActive], at("active"))) go->SetActive(active);
         }
         Transform& t = go->transform();
         Vector3 v;
         Quaternion q;
-        if (node.contains("position") && Serializer<Vector3>::Read(v, node["position"], at("position"))) t.SetLocalPosition(v);
-        if (node.contains("rotation") && Serializer<Quaternion>::Read(q, node["rotation"], at("rotation"))) t.SetLocalRotation(q);
-        if (node.contains("scale") && Serializer<Vector3>::Read(v, node["scale"], at("scale"))) t.SetLocalScale(v);
+        if (k.at[kPosition] && Serializer<Vector3>::Read(v, *k.at[kPosition], at("position"))) t.SetLocalPosition(v);
+        if (k.at[kRotation] && Serializer<Quaternion>::Read(q, *k.at[kRotation], at("rotation"))) t.SetLocalRotation(q);
+        if (k.at[kScale] && Serializer<Vector3>::Read(v, *k.at[kScale], at("scale"))) t.SetLocalScale(v);
     }
 
-    void BuildChildren(const Json& node, GameObject* go, const Scope& scope, const std::string& path) {
-        if (!node.contains("children")) return;
-        const Json& kids = node["children"];
-        if (!kids.is_array()) {
+    void BuildChildren(const Json* kids, GameObject* go, const Scope& scope, const std::string& path) {
+        if (!kids) return;
+        if (!kids->is_array()) {
             Fail(Where(path) + ": children", "expected a list of objects");
             return;
         }
-        for (const Json& k : kids) Build(k, &go->transform(), scope, path);
+        for (const Json& k : *kids) Build(k, &go->transform(), scope, path);
     }
 
     static std::string ChildPath(const std::string& parentPath, const std::string& name) {
@@ -185,27 +248,25 @@ private:
             Fail(Where(parentPath), "expected an object, got " + detail::JsonKind(node));
             return nullptr;
         }
-        if (node.contains("prefab")) return BuildInstance(node, parent, scope, parentPath);
+        const Keys k = SortKeys(node);
+        if (k.at[kPrefab]) return BuildInstance(node, k, parent, scope, parentPath);
 
-        static const char* keys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"};
-        std::string name = node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : "GameObject";
+        const Json* nameValue = k.at[kName];
+        std::string name = nameValue && nameValue->is_string() ? nameValue->get<std::string>() : "GameObject";
         std::string path = ChildPath(parentPath, name);
-        if (node.contains("name") && !node["name"].is_string()) Fail(Where(path) + ": name", "expected a text");
+        if (nameValue && !nameValue->is_string()) Fail(Where(path) + ": name", "expected a text");
         if (name.find('/') != std::string::npos) Fail(Where(path) + ": name", "must not contain '/'");
-        for (auto it = node.begin(); it != node.end(); ++it)
-            if (std::find_if(std::begin(keys), std::end(keys), [&](const char* k) { return it.key() == k; }) == std::end(keys))
-                Fail(Where(path) + ": " + it.key(), "unknown key");
+        FailUnknownKeys(node, k, kOverrides, path);
 
         GameObject* go = Create(name, parent);
         Scope inner = newScope ? Scope{go} : scope;
-        ApplyHeader(go, node, path, scope);
-        if (node.contains("components")) {
-            const Json& comps = node["components"];
-            if (!comps.is_array()) Fail(Where(path) + ": components", "expected a list");
+        ApplyHeader(go, k, path, scope);
+        if (const Json* comps = k.at[kComponents]) {
+            if (!comps->is_array()) Fail(Where(path) + ": components", "expected a list");
             else
-                for (size_t i = 0; i < comps.size(); ++i) AddComponent(go, comps[i], inner, path, i);
+                for (size_t i = 0; i < comps->size(); ++i) AddComponent(go, (*comps)[i], inner, path, i);
         }
-        BuildChildren(node, go, inner, path);
+        BuildChildren(k.at[kChildren], go, inner, path);
         return go;
     }
 
@@ -231,20 +292,19 @@ private:
         pending_.push_back({comp, type, &c, scope, Where(path) + ": " + typeName, nameKey});
     }
 
-    GameObject* BuildInstance(const Json& node, Transform* parent, const Scope& scope, const std::string& parentPath) {
-        const Json& p = node["prefab"];
+    GameObject* BuildInstance(const Json& node, const Keys& k, Transform* parent, const Scope& scope,
+                              const std::string& parentPath) {
+        const Json& p = *k.at[kPrefab];
         std::string fallback = p.is_string() ? p.get<std::string>() : "prefab";
-        std::string name = node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>()
-                                                                              : fallback.substr(fallback.rfind('/') + 1);
+        const Json* nameValue = k.at[kName];
+        std::string name = nameValue && nameValue->is_string() ? nameValue->get<std::string>()
+                                                               : fallback.substr(fallback.rfind('/') + 1);
         std::string path = ChildPath(parentPath, name);
         if (!p.is_string()) {
             Fail(Where(path) + ": prefab", "expected a prefab name");
             return nullptr;
         }
-        static const char* keys[] = {"prefab", "name", "tag", "layer", "active", "position", "rotation", "scale", "children", "overrides"};
-        for (auto it = node.begin(); it != node.end(); ++it)
-            if (std::find_if(std::begin(keys), std::end(keys), [&](const char* k) { return it.key() == k; }) == std::end(keys))
-                Fail(Where(path) + ": " + it.key(), "unknown key");
+        FailUnknownKeys(node, k, kComponents, path);
 
         const Json* doc = PrefabJson(p.get_ref<const std::string&>(), path);
         if (!doc) return nullptr;
@@ -257,9 +317,9 @@ private:
         --depth_;
         if (!go) return nullptr;
         go->SetName(name);
-        ApplyHeader(go, node, path, scope);
-        if (node.contains("overrides")) ApplyOverrides(go, node["overrides"], scope, path);
-        BuildChildren(node, go, scope, path);
+        ApplyHeader(go, k, path, scope);
+        if (k.at[kOverrides]) ApplyOverrides(go, *k.at[kOverrides], scope, path);
+        BuildChildren(k.at[kChildren], go, scope, path);
         return go;
     }
 
@@ -306,23 +366,18 @@ private:
 
     // `objectPath` names the instance in reports.
     const Json* PrefabJson(const std::string& name, const std::string& objectPath) {
-        auto it = prefabDocs_.find(name);
-        if (it != prefabDocs_.end()) return &it->second;
-        std::string path, error, text;
+        std::string path, error;
         if (!Assets::PrefabPath(name, path, error)) {
             Fail(Where(objectPath) + ": prefab", error);
             return nullptr;
         }
-        if (!ReadPrefabFile(name, path, text, error)) {
-            Fail(Where(objectPath) + ": prefab", error);
-            return nullptr;
+        const Json* tree = nullptr;
+        switch (ShelvedPrefab(name, path, tree, error)) {
+            case Shelved::Tree: return tree;
+            case Shelved::Unread: Fail(Where(objectPath) + ": prefab", error); return nullptr;
+            case Shelved::Unparsed: errors.push_back(Quoted(error)); return nullptr;
         }
-        Json doc;
-        if (!ParseFile(text, "prefabs/" + name + ".json", doc, error)) {
-            errors.push_back(Quoted(error));
-            return nullptr;
-        }
-        return &prefabDocs_.emplace(name, std::move(doc)).first->second;
+        return nullptr;
     }
 
     bool ApplyFields() {
@@ -372,7 +427,6 @@ private:
     mutable std::unordered_map<std::string, std::vector<GameObject*>> rootsByName_;
     mutable size_t indexed_ = 0;
     std::vector<PendingFields> pending_;
-    std::map<std::string, Json> prefabDocs_;
 };
 
 struct PrefabCache {
@@ -399,9 +453,41 @@ PrefabCache& Cache() {
 
 }  // namespace
 
+SceneFile::PrefabReading::PrefabReading() {
+    if (Shelf::open) return;
+    Shelf::open = new Shelf;
+    owner_ = true;
+}
+
+SceneFile::PrefabReading::~PrefabReading() {
+    if (!owner_) return;
+    delete Shelf::open;
+    Shelf::open = nullptr;
+}
+
+namespace {
+
+bool CheckTree(const Json& doc, const std::string& displayName, bool isPrefab, std::vector<std::string>& errors,
+               const std::function<void(const std::vector<GameObject*>&)>& inspect) {
+    Scene scratch;
+    Loader loader(displayName, &scratch);
+    bool ok = isPrefab ? loader.LoadPrefab(doc) : loader.LoadScene(doc);
+    errors.insert(errors.end(), loader.errors.begin(), loader.errors.end());
+    if (ok && inspect) inspect(loader.roots);
+    World::current().FreeImmediately(loader.roots);
+    return ok;
+}
+
+}  // namespace
+
 bool SceneFile::Check(const std::string& path, const std::string& displayName, bool isPrefab,
                       std::vector<std::string>& errors,
                       const std::function<void(const std::vector<GameObject*>&)>& inspect) {
+    PrefabReading reading;
+    // A prefab that an earlier file of the same check placed is already read.
+    if (isPrefab)
+        if (auto it = Shelf::open->trees.find(path); it != Shelf::open->trees.end())
+            return CheckTree(it->second, displayName, true, errors, inspect);
     std::string text, error;
     if (!ReadRegularFile(path, text, error)) {
         errors.push_back(Quoted(displayName + ": " + error));
@@ -413,18 +499,15 @@ bool SceneFile::Check(const std::string& path, const std::string& displayName, b
 bool SceneFile::CheckText(const std::string& text, const std::string& displayName, bool isPrefab,
                           std::vector<std::string>& errors,
                           const std::function<void(const std::vector<GameObject*>&)>& inspect) {
+    PrefabReading reading;
     std::string error;
     Json doc;
     if (!ParseFile(text, displayName, doc, error)) {
         errors.push_back(error);
         return false;
     }
-    Scene scratch;
-    Loader loader(displayName, &scratch);
-    bool ok = isPrefab ? loader.LoadPrefab(doc) : loader.LoadScene(doc);
-    errors.insert(errors.end(), loader.errors.begin(), loader.errors.end());
-    if (ok && inspect) inspect(loader.roots);
-    World::current().FreeImmediately(loader.roots);
+    const bool ok = CheckTree(doc, displayName, isPrefab, errors, inspect);
+    ReleaseJson(doc);
     return ok;
 }
 
@@ -436,6 +519,7 @@ std::string SceneFile::PrefabNameOf(const GameObject* root) {
 
 bool SceneFile::LoadText(const std::string& text, const std::string& displayName, Scene* scene,
                          std::vector<GameObject*>& roots, std::vector<std::string>& errors) {
+    PrefabReading reading;
     Json doc;
     std::string error;
     if (!ParseFile(text, displayName, doc, error)) {
@@ -444,6 +528,7 @@ bool SceneFile::LoadText(const std::string& text, const std::string& displayName
     }
     Loader loader(displayName, scene);
     bool ok = loader.LoadScene(doc);
+    ReleaseJson(doc);
     roots = loader.roots;
     errors.insert(errors.end(), loader.errors.begin(), loader.errors.end());
     return ok;
@@ -479,21 +564,18 @@ GameObject* SceneFile::PrefabAsset(const std::string& name, std::string& error) 
         error = "prefab '" + name + "' refers to itself as a template";
         return nullptr;
     }
-    std::string path, text;
+    std::string path;
     if (!Assets::PrefabPath(name, path, error)) return nullptr;
     std::string display = "prefabs/" + name + ".json";
-    if (!ReadPrefabFile(name, path, text, error)) {
-        c.failures[name] = error;
-        return nullptr;
-    }
-    Json doc;
-    if (!ParseFile(text, display, doc, error)) {
+    PrefabReading reading;
+    const Json* doc = nullptr;
+    if (ShelvedPrefab(name, path, doc, error) != Shelved::Tree) {
         c.failures[name] = error;
         return nullptr;
     }
     c.loading.push_back(name);
     Loader loader(display, c.scene.get());
-    bool ok = loader.LoadPrefab(doc);
+    bool ok = loader.LoadPrefab(*doc);
     c.loading.pop_back();
     if (!ok) {
         error = loader.errors.empty() ? display + ": cannot load" : loader.errors.front();

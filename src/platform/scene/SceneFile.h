@@ -46,6 +46,18 @@ public:
     static bool CheckText(const std::string& text, const std::string& displayName, bool isPrefab,
                           std::vector<std::string>& errors,
                           const std::function<void(const std::vector<GameObject*>&)>& inspect = nullptr);
+    // While one lives, every load and check reads a prefab file once and shares its tree
+    // (each load and check opens one for itself too). The outermost frees everything.
+    class PrefabReading {
+    public:
+        PrefabReading();
+        ~PrefabReading();
+        PrefabReading(const PrefabReading&) = delete;
+        PrefabReading& operator=(const PrefabReading&) = delete;
+
+    private:
+        bool owner_ = false;
+    };
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/core/BlockLists.h"
 #include "platform/core/Debug.h"
 #include "platform/core/World.h"
 #include "platform/scene/Assets.h"
@@ -63,6 +64,7 @@ void SwitchIn(PendingLoad& p) {
     Scene* scene = w.AdoptScene(std::move(p.scene));
     SceneFile::Activate(p.roots);
     for (auto& fn : std::vector(Bound().loaded)) fn(*scene);
+    memory::Stock();
 }
 
 void Report(const std::vector<std::string>& errors) {

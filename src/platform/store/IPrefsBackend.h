@@ -14,6 +14,13 @@ public:
     virtual std::optional<int> GetInt(const std::string& key) = 0;
     virtual std::optional<float> GetFloat(const std::string& key) = 0;
     virtual std::optional<std::string> GetString(const std::string& key) = 0;
+    // GetString into a string the caller keeps, so a read of the same key again and again
+    // reuses its memory. False, and `into` untouched, when GetString would answer nullopt.
+    virtual bool ReadString(const std::string& key, std::string& into) {
+        std::optional<std::string> v = GetString(key);
+        if (v) into = *v;
+        return v.has_value();
+    }
 
     // False when the write failed; what was stored before is kept.
     virtual bool SetInt(const std::string& key, int value) = 0;

@@ -14,6 +14,13 @@ std::optional<int> MemoryPrefsBackend::GetInt(const std::string& key) { return G
 std::optional<float> MemoryPrefsBackend::GetFloat(const std::string& key) { return Get<float>(key); }
 std::optional<std::string> MemoryPrefsBackend::GetString(const std::string& key) { return Get<std::string>(key); }
 
+bool MemoryPrefsBackend::ReadString(const std::string& key, std::string& into) {
+    auto it = values.find(key);
+    const std::string* v = it == values.end() ? nullptr : std::get_if<std::string>(&it->second);
+    if (v) into = *v;
+    return v != nullptr;
+}
+
 bool MemoryPrefsBackend::SetInt(const std::string& key, int value) {
     values.insert_or_assign(key, value);
     return true;

@@ -57,6 +57,10 @@ std::optional<std::string> PlayerPrefs::FindString(const std::string& key) {
     return WithBackend([&](IPrefsBackend& b) { return b.GetString(key); });
 }
 
+bool PlayerPrefs::ReadString(const std::string& key, std::string& into) {
+    return WithBackend([&](IPrefsBackend& b) { return b.ReadString(key, into); });
+}
+
 bool PlayerPrefs::SetString(const std::string& key, const std::string& value) {
     return WithBackend([&](IPrefsBackend& b) { return b.SetString(key, value); });
 }

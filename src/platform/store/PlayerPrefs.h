@@ -24,6 +24,8 @@ public:
     static std::string GetString(const std::string& key, const std::string& defaultValue = "");
     // Null when key is missing or holds something that is not text.
     static std::optional<std::string> FindString(const std::string& key);
+    // FindString into a string the caller keeps; false, and `into` untouched, when missing.
+    static bool ReadString(const std::string& key, std::string& into);
     // False when the store could not take the write (it has logged why).
     static bool SetString(const std::string& key, const std::string& value);
 

@@ -236,6 +236,19 @@ std::optional<std::string> SqlitePrefsBackend::GetString(const std::string& key)
     });
 }
 
+bool SqlitePrefsBackend::ReadString(const std::string& key, std::string& into) {
+    return Lookup<bool>(key, [&into](sqlite3_stmt* stmt) -> std::optional<bool> {
+        const int type = sqlite3_column_type(stmt, 0);
+        if (type != SQLITE_TEXT && type != SQLITE_BLOB) return std::nullopt;
+        auto bytes = static_cast<const char*>(type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(stmt, 0))
+                                                                  : sqlite3_column_blob(stmt, 0));
+        const std::string_view value = bytes ? std::string_view(bytes, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0))) : std::string_view();
+        if (type == SQLITE_BLOB && !IsValidUtf8(value)) return std::nullopt;
+        into.assign(value);
+        return true;
+    }).has_value();
+}
+
 bool SqlitePrefsBackend::SetInt(const std::string& key, int value) {
     return Write(upsertStmt, key, [value](sqlite3_stmt* stmt) { return sqlite3_bind_int(stmt, 2, value); });
 }

@@ -37,6 +37,7 @@ public:
     std::optional<int> GetInt(const std::string& key) override;
     std::optional<float> GetFloat(const std::string& key) override;
     std::optional<std::string> GetString(const std::string& key) override;
+    bool ReadString(const std::string& key, std::string& into) override;
 
     bool SetInt(const std::string& key, int value) override;
     bool SetFloat(const std::string& key, float value) override;

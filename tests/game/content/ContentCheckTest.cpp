@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -9,6 +10,8 @@
 
 #include "platform/content/ContentCheck.h"
 #include "platform/core/World.h"
+#include "platform/scene/SceneFile.h"
+#include "platform/scene/SceneManager.h"
 
 namespace fs = std::filesystem;
 using engine::ContentCheck;
@@ -254,6 +257,52 @@ TEST(ContentCheckTest, AFailedCheckIsNeverRemembered) {
         EXPECT_EQ(errors.size(), 1u);
     }
     EXPECT_FALSE(fs::exists(stamp));
+}
+
+// A check reads each prefab file once and shares the tree among every file placing it; it must
+// still say exactly what checking each file on its own (reading for itself) says, and see the
+// files as they are at each check.
+TEST(ContentCheckTest, SharedPrefabReadingsSayWhatEachFileCheckedAloneSays) {
+    const std::string boxes[] = {
+        R"({"name": "Box", "components": [{"type": "Rigidbody", "mass": 2}], "children": [{"prefab": "Lid"}]})",
+        R"({"name": "Box", "components": [{"type": "Rigidbody", "mass": }]})",
+        R"({"name": "Box", "components": [{"type": "Rigidbody", "mas": 2}]})",
+        R"({"name": "Box", "children": [{"prefab": "Lid", "overrides": {"": {"Rigidbody": {"mass": 1}}}}]})",
+        "",
+    };
+    const std::string lids[] = {R"({"name": "Lid", "components": [{"type": "Rigidbody"}]})", "{\"name\": \"Lid\",", ""};
+    const std::string main = R"({"objects": [{"prefab": "Box", "name": "A"}, {"prefab": "Box", "name": "B"},
+        {"name": "G", "components": [{"type": "GameManager", "barrel": {"prefab": "Box"}}]}]})";
+    const std::string level = R"({"objects": [{"prefab": "Lid"}, {"prefab": "Box", "overrides": {"": {"Rigidbody": {"mass": 3}}}}]})";
+    int failed = 0;
+    for (const std::string& box : boxes)
+        for (const std::string& lid : lids) {
+            SCOPED_TRACE(box + " / " + lid);
+            std::map<std::string, std::string> files = {{"scenes/Main.json", main}, {"scenes/Level 1.json", level}};
+            if (!box.empty()) files["prefabs/Box.json"] = box;
+            if (!lid.empty()) files["prefabs/Lid.json"] = lid;
+            Folder f(files);
+            const std::string root = f.root.string();
+            std::vector<std::string> shared;
+            const bool ok = ContentCheck::Run(root, shared);
+
+            std::vector<std::string> alone;
+            {
+                engine::World world;
+                for (const auto& [file, text] : files)
+                    if (file.starts_with("scenes/")) engine::SceneFile::Check(root + "/" + file, file, false, alone);
+                for (const auto& [file, text] : files)
+                    if (file.starts_with("prefabs/")) engine::SceneFile::Check(root + "/" + file, file, true, alone);
+            }
+            EXPECT_EQ(ok, alone.empty());
+            EXPECT_EQ(shared, alone);
+            failed += ok ? 0 : 1;
+            // Every placement of a box that cannot be read says so with the file's own line.
+            if (box.find("\"mass\": }") != std::string::npos)
+                EXPECT_EQ(std::count(shared.begin(), shared.end(), "prefabs/Box.json: invalid JSON at line 1, column 62"), 4)
+                    << ::testing::PrintToString(shared);
+        }
+    EXPECT_EQ(failed, 14) << "only a sound box with a sound lid passes";
 }
 
 }  // namespace

@@ -16,12 +16,20 @@ namespace {
 
 using Side = std::pair<const Collider*, const Collider*>;  // who heard, about whom
 
-// Keeps what each collider has heard: entered and not yet left.
+// Keeps what each collider has heard: entered and not yet left; and, when asked, every
+// report in the order it came.
 struct Ledger : Behaviour {
     std::set<Side>* heard = nullptr;
+    std::vector<std::string>* log = nullptr;
     const Collider* self() const { return gameObject().GetComponent<Collider>(); }
-    void OnTriggerEnter(Collider& other) override { EXPECT_TRUE(heard->insert({self(), &other}).second); }
-    void OnTriggerExit(Collider& other) override { EXPECT_EQ(heard->erase({self(), &other}), 1u); }
+    void OnTriggerEnter(Collider& other) override {
+        EXPECT_TRUE(heard->insert({self(), &other}).second);
+        if (log) log->push_back(gameObject().name() + " enter " + other.gameObject().name());
+    }
+    void OnTriggerExit(Collider& other) override {
+        EXPECT_EQ(heard->erase({self(), &other}), 1u);
+        if (log) log->push_back(gameObject().name() + " exit " + other.gameObject().name());
+    }
 };
 
 // The pair search keeps last step's pairs, lists changed colliders and walks the grid in
@@ -29,7 +37,10 @@ struct Ledger : Behaviour {
 class PairSearchTest : public ::testing::TestWithParam<unsigned> {
 protected:
     void SetUp() override { Debug::SetEcho(false); }
-    void TearDown() override { Physics::triggersNeedRigidbody = true; }
+    void TearDown() override {
+        Physics::triggersNeedRigidbody = true;
+        PhysicsSystem::searchAllPairs = false;
+    }
 
     float Coord(float range) {
         // Half-unit steps: many boxes meet face to face and on cell edges.
@@ -39,7 +50,6 @@ protected:
     bool Chance(double p) { return std::bernoulli_distribution(p)(rng); }
 
     void Add() {
-        static int made = 0;
         const std::string name = "C" + std::to_string(made++);
         GameObject* go = nullptr;
         const int shape = Pick(10);
@@ -61,7 +71,9 @@ protected:
             go->transform().SetParent(&carriers[static_cast<size_t>(Pick(carriers.size()))]->transform());
         }
         if (Chance(0.1)) go->transform().SetPosition({1e5f + Coord(8), 0.5f, Coord(8)});  // far off, sharing buckets
-        go->AddComponent<Ledger>()->heard = &heard;
+        auto* ledger = go->AddComponent<Ledger>();
+        ledger->heard = &heard;
+        ledger->log = log;
         objects.push_back(go);
     }
 
@@ -126,40 +138,67 @@ protected:
     std::vector<GameObject*> objects;
     std::vector<GameObject*> carriers;
     std::set<Side> heard;
+
+    // Random edits and steps; after each step the reports heard must match every pair tested
+    // anew.
+    void Play() {
+        World world;
+        for (int k = 0; k < 3; ++k) {
+            GameObject* carrier = GameObject::Create("Carrier");
+            carrier->transform().SetPosition({Coord(24), 0, Coord(24)});
+            carrier->AddComponent<Rigidbody>()->isKinematic = true;
+            carriers.push_back(carrier);
+        }
+        for (int k = 0; k < 60; ++k) Add();
+        for (int step = 0; step < 400; ++step) {
+            const int pick = Pick(20);
+            if (pick == 0) {
+                // Everything moves: the whole grid is walked.
+                for (GameObject* go : objects) go->transform().Translate({Coord(1), 0, Coord(1)}, Space::World);
+            } else if (pick == 1) {
+                // Many leave at once: the table is compacted and renumbered.
+                for (int k = 0; k < 25 && objects.size() > 10; ++k) {
+                    GameObject* go = objects[static_cast<size_t>(Pick(objects.size()))];
+                    Forget(go);
+                    Object::Destroy(go);
+                    std::erase(objects, go);
+                }
+            } else if (pick == 2) {
+                while (objects.size() < 60) Add();
+            } else if (pick == 3 && Chance(0.2)) {
+                Physics::triggersNeedRigidbody = !Physics::triggersNeedRigidbody;
+            } else {
+                for (int k = Pick(4); k >= 0; --k) Edit();
+            }
+            if (log) log->push_back("step " + std::to_string(step));
+            world.Step(Time::fixedDeltaTime);
+            ASSERT_EQ(heard, BruteForce()) << "step " << step;
+        }
+    }
+
+    int made = 0;
+    std::vector<std::string>* log = nullptr;
 };
 
-TEST_P(PairSearchTest, ReportsMatchABruteForceSearchThroughRandomEdits) {
-    World world;
-    for (int k = 0; k < 3; ++k) {
-        GameObject* carrier = GameObject::Create("Carrier");
-        carrier->transform().SetPosition({Coord(24), 0, Coord(24)});
-        carrier->AddComponent<Rigidbody>()->isKinematic = true;
-        carriers.push_back(carrier);
-    }
-    for (int k = 0; k < 60; ++k) Add();
-    for (int step = 0; step < 400; ++step) {
-        const int pick = Pick(20);
-        if (pick == 0) {
-            // Everything moves: the whole grid is walked.
-            for (GameObject* go : objects) go->transform().Translate({Coord(1), 0, Coord(1)}, Space::World);
-        } else if (pick == 1) {
-            // Many leave at once: the table is compacted and renumbered.
-            for (int k = 0; k < 25 && objects.size() > 10; ++k) {
-                GameObject* go = objects[static_cast<size_t>(Pick(objects.size()))];
-                Forget(go);
-                Object::Destroy(go);
-                std::erase(objects, go);
-            }
-        } else if (pick == 2) {
-            while (objects.size() < 60) Add();
-        } else if (pick == 3 && Chance(0.2)) {
-            Physics::triggersNeedRigidbody = !Physics::triggersNeedRigidbody;
-        } else {
-            for (int k = Pick(4); k >= 0; --k) Edit();
-        }
-        world.Step(Time::fixedDeltaTime);
-        ASSERT_EQ(heard, BruteForce()) << "step " << step;
-    }
+TEST_P(PairSearchTest, ReportsMatchABruteForceSearchThroughRandomEdits) { Play(); }
+
+// The search around changes keeps the pairs of unchanged colliders and edits the set in
+// place; its reports must come in the very order a search of every pair makes them.
+TEST_P(PairSearchTest, ReportsComeInTheOrderOfAWholeSearch) {
+    std::vector<std::string> kept, whole;
+    log = &kept;
+    Play();
+    rng.seed(GetParam());
+    objects.clear();
+    carriers.clear();
+    heard.clear();
+    made = 0;
+    Physics::triggersNeedRigidbody = true;
+    log = &whole;
+    PhysicsSystem::searchAllPairs = true;
+    Play();
+    ASSERT_EQ(kept.size(), whole.size());
+    for (size_t k = 0; k < kept.size(); ++k) ASSERT_EQ(kept[k], whole[k]) << "report " << k;
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, PairSearchTest, ::testing::Values(1u, 2u, 3u, 4u));

@@ -121,6 +121,20 @@ TEST(JsonParseTest, AcceptsExactlyWhatTheLibraryParserAcceptsWithTheSameTree) {
     EXPECT_GT(accepted, 300) << "the damage should leave many texts well-formed";
 }
 
+// Parsed trees are freed leaves first; one built deeper than any parse leaves the rest to the
+// library. Either way nothing is left (the sanitizer build sees leaks and double frees).
+TEST(JsonParseTest, ReleasedTreesOfAnyDepthEndNull) {
+    Json parsed;
+    std::string problem;
+    ASSERT_TRUE(ParseJson(Nested(511, ", \"b\": [{\"c\": \"a text longer than a short one\"}, [], {}]"), parsed, problem)) << problem;
+    Json deep = Json::array();
+    for (int i = 0; i < 100000; ++i) deep = Json::array({std::move(deep), Json::object({{"k", "a text longer than a short one"}})});
+    for (Json* tree : {&parsed, &deep}) {
+        ReleaseJson(*tree);
+        EXPECT_TRUE(tree->is_null());
+    }
+}
+
 TEST(JsonParseTest, QuotedKeepsEveryMessageOnOneLine) {
     const std::pair<std::string, std::string> cases[] = {
         {"plain/path name.json", "plain/path name.json"},

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "../store/TempDir.h"
 
 #include "platform/core/Debug.h"
 #include "platform/core/World.h"
@@ -247,6 +250,47 @@ TEST_F(SceneFileTest, BrokenFilesGiveOneLineErrorsAndLoadNothing) {
         EXPECT_TRUE(roots.empty()) << c.label;
         EXPECT_EQ(world.objectCount(), before) << c.label << ": nothing is kept";
         EXPECT_TRUE(awakeOrder.empty()) << c.label << ": no hook ran";
+    }
+}
+
+// A load shares prefab trees among its placements only: the next load reads the files as they
+// are then, whatever they were before.
+TEST_F(SceneFileTest, EachLoadReadsThePrefabFilesAsTheyAreThen) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.Path("scenes"));
+    std::filesystem::create_directories(dir.Path("prefabs"));
+    dir.WriteFile("scenes/Main.json", R"({"objects": [{"prefab": "Box", "name": "A"},
+        {"name": "Shelf", "children": [{"prefab": "Box", "name": "B", "overrides": {"Lid": {"Marker": {"count": 7}}}}]}]})");
+    std::string error;
+    ASSERT_TRUE(SceneManager::SetContentRoot(dir.root, error)) << error;
+    struct Step {
+        const char* box;
+        int count;  // of A; 0: the load fails with `error`
+        const char* error;
+    };
+    const Step steps[] = {
+        {R"({"name": "Box", "components": [{"type": "Marker", "count": 1}], "children": [{"name": "Lid", "components": [{"type": "Marker"}]}]})", 1, ""},
+        {R"({"name": "Box", "components": [{"type": "Marker", "count": 2}], "children": [{"name": "Lid", "components": [{"type": "Marker"}]}]})", 2, ""},
+        {R"({"name": "Box", "components": [{"type": "Marker", "count": }]})", 0, "prefabs/Box.json: invalid JSON at line 1, column 60"},
+        {R"({"name": "Box", "components": [{"type": "Marker", "count": 3}]})", 0, "Main.json: Shelf/B: overrides.Lid: no such object in the prefab"},
+        {R"({"name": "Box", "components": [{"type": "Marker", "count": 4}], "children": [{"name": "Lid", "components": [{"type": "Marker"}]}]})", 4, ""},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.box);
+        dir.WriteFile("prefabs/Box.json", s.box);
+        std::vector<std::string> errors;
+        const bool ok = SceneManager::LoadSceneImmediate("Main", &errors);
+        if (!s.count) {
+            EXPECT_FALSE(ok);
+            ASSERT_FALSE(errors.empty());
+            EXPECT_EQ(errors.front(), s.error);
+            continue;
+        }
+        ASSERT_TRUE(ok) << (errors.empty() ? "" : errors.front());
+        EXPECT_EQ(MarkerAt("A")->count, s.count);
+        EXPECT_EQ(MarkerAt("Shelf/B")->count, s.count);
+        EXPECT_EQ(MarkerAt("Shelf/B/Lid")->count, 7);
+        EXPECT_EQ(MarkerAt("A/Lid")->count, 0) << "an override belongs to its placement, not to the shared tree";
     }
 }
 

@@ -102,6 +102,24 @@ TYPED_TEST(PrefsBackendTest, MissingAndMismatchedTypesReadAsAbsent) {
     EXPECT_EQ(p.GetString("i"), "now text");
 }
 
+// One kept string read into again and again must hold exactly what GetString answers, and
+// keep its last text when the key is missing or not text: nothing of an earlier, longer
+// value may show past a shorter one.
+TYPED_TEST(PrefsBackendTest, ReadStringIntoAKeptStringAnswersAsGetString) {
+    IPrefsBackend& p = *this->prefs;
+    p.SetString("long", std::string(300, 'x') + "end");
+    p.SetString("short", "ab");
+    p.SetString("empty", "");
+    p.SetInt("number", 7);
+    std::string kept = "before";
+    for (const char* key : {"long", "short", "missing", "long", "number", "empty", "short"}) {
+        const std::string was = kept;
+        const std::optional<std::string> expected = p.GetString(key);
+        EXPECT_EQ(p.ReadString(key, kept), expected.has_value()) << key;
+        EXPECT_EQ(kept, expected ? *expected : was) << key;
+    }
+}
+
 TYPED_TEST(PrefsBackendTest, DeleteKeyAndDeleteAll) {
     IPrefsBackend& p = *this->prefs;
     p.SetInt("a", 1);
