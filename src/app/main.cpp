@@ -25,6 +25,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Quoted.h"
 #include "platform/core/Random.h"
+#include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/input/InputScriptPlayer.h"
 #include "platform/input/InputSystem.h"
@@ -166,6 +167,7 @@ int main(int argc, char** argv) {
     engine::Application::persistentDataPath = dataDir;
     engine::Application::isHeadless = options.headless;
     engine::RenderSystem::judgeEveryRenderer = !options.headless;
+    engine::Transform::matrixOnDemand = options.headless;
     if (options.seed) engine::Random::InitState(*options.seed);
     if (options.quality) engine::QualitySettings::SetQualityLevel(*options.quality);
 

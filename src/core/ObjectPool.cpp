@@ -3,6 +3,7 @@
 #include "core/IPoolable.h"
 #include "platform/reflect/Instantiate.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/reflect/TypeRegistry.h"
 
 namespace game {
@@ -11,12 +12,7 @@ using engine::GameObject;
 
 GameObject* ObjectPool::Create(const engine::Ref<GameObject>& tmpl, const engine::Ref<engine::Transform>& parent) {
     if (!tmpl) return nullptr;
-    GameObject* b = engine::Instantiate(*tmpl, parent.get(), false);
-    // Each copy's effects get their memory now, at load, rather than on the copy's first
-    // trip out of the pool in the middle of play.
-    if (b)
-        for (engine::ParticleSystem* ps : b->GetComponentsInChildren<engine::ParticleSystem>(true)) ps->Reserve();
-    return b;
+    return engine::Instantiate(*tmpl, parent.get(), false);
 }
 
 void ObjectPool::Awake() {
@@ -31,6 +27,18 @@ void ObjectPool::Awake() {
             b->SetActive(false);
             Push(money, moneyListed_, b);
         }
+    // A bill's puff holds particles only while they fly, and only where something draws is
+    // it ever made. There, the room for as many puffs as the pool has bills is put aside now
+    // rather than taken in the middle of play.
+    if (engine::RenderSystem::judgeEveryRenderer) {
+        StockEffects(moneyPlaceholderTemplate, moneyPlaceholderPoolCount);
+        StockEffects(moneyTemplate, moneyPoolCount);
+    }
+}
+
+void ObjectPool::StockEffects(const engine::Ref<GameObject>& tmpl, int copies) {
+    if (tmpl)
+        for (engine::ParticleSystem* ps : tmpl->GetComponentsInChildren<engine::ParticleSystem>(true)) ps->Stock(copies);
 }
 
 void ObjectPool::Push(FreeList& list, Listed& listed, GameObject* go) {

@@ -81,6 +81,7 @@ private:
                              const engine::Ref<engine::Transform>& parent);
     void Return(FreeList& list, Listed& listed, engine::Component& bill, IPoolable* poolable);
     static void Push(FreeList& list, Listed& listed, engine::GameObject* go);
+    static void StockEffects(const engine::Ref<engine::GameObject>& tmpl, int copies);
 
     Listed moneyListed_;
     Listed placeholdersListed_;

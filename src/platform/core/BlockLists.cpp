@@ -70,6 +70,10 @@ void BlockLists::Stock(uint32_t per, uint32_t least, std::size_t cap, std::size_
     }
 }
 
+void BlockLists::StockBlocks(std::size_t size, std::size_t count) {
+    if (Listed(size) && recycling && count > 0) Grow(ClassOf(size), static_cast<uint32_t>(count));
+}
+
 void BlockLists::Grow(std::size_t c, uint32_t n) {
     for (uint32_t i = 0; i < n; ++i) Push(c, ::operator new(blockSize(c)));
     fromHeap_ += n;

@@ -26,6 +26,9 @@ public:
 
     void* Take(std::size_t size);
     void Give(void* block, std::size_t size) noexcept;
+    // Puts `count` fresh blocks for `size` on their list, for memory that play will want
+    // now and then but nothing holds in between.
+    void StockBlocks(std::size_t size, std::size_t count);
     // Every block on the lists back to the heap.
     void GiveBackAll() noexcept;
     // Tops each class up to one spare block for every `per` blocks out, and at least `least`
@@ -43,20 +46,23 @@ public:
     uint64_t reused() const { return reused_; }
     // Per size class (of `classes()`, each `blockSize(c)` bytes): blocks out now, blocks on
     // the list, and blocks ever taken from the heap.
-    std::size_t classes() const { return largest_ / grain_; }
-    std::size_t blockSize(std::size_t c) const { return (c + 1) * grain_; }
+    std::size_t classes() const { return ClassOf(largest_) + 1; }
+    std::size_t blockSize(std::size_t c) const { return (c + 1) * grain_ - kHeapWord; }
     uint32_t out(std::size_t c) const { return out_[c]; }
     uint32_t spare(std::size_t c) const { return spare_[c]; }
     uint32_t fromHeap(std::size_t c) const { return heapOf_[c]; }
 
 private:
-    static constexpr std::size_t kMaxClasses = 256;
+    static constexpr std::size_t kMaxClasses = 258;
     struct Free { Free* next; };
     bool Listed(std::size_t size) const { return size != 0 && size <= largest_; }
     // Blocks of class `c` fresh from the heap onto its list.
     void Grow(std::size_t c, uint32_t n);
     void Push(std::size_t c, void* block) noexcept;
-    std::size_t ClassOf(std::size_t size) const { return (size + grain_ - 1) / grain_ - 1; }
+    // The heap keeps a word in front of each block and hands out whole grains, so a class
+    // of n grains holds n grains less that word: a block then takes exactly n grains.
+    static constexpr std::size_t kHeapWord = sizeof(std::size_t);
+    std::size_t ClassOf(std::size_t size) const { return (size + kHeapWord + grain_ - 1) / grain_ - 1; }
 
     const char* name_;
     std::size_t grain_;

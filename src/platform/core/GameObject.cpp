@@ -11,14 +11,71 @@ namespace engine {
 
 bool Component::CompareTag(ETag t) const { return gameObject_->tag == t; }
 
+namespace {
+// Long names of destroyed objects, kept for their buffers. Never freed, so objects destroyed
+// while statics are torn down still find it.
+std::vector<std::string>& SpareNames() {
+    static auto* names = new std::vector<std::string>();
+    return *names;
+}
+constexpr size_t kSpareNames = 4096;
+
+// Buffers made ahead by StockNames, each of the same length.
+std::vector<std::string>& StockedNames() {
+    static auto* names = new std::vector<std::string>();
+    return *names;
+}
+}  // namespace
+
+void Object::StockNames(std::size_t count, std::size_t length) {
+    std::vector<std::string>& stock = StockedNames();
+    if (!stock.empty() && stock.back().capacity() < length) stock.clear();
+    stock.reserve(count);
+    while (stock.size() < count) {
+        stock.emplace_back();
+        stock.back().reserve(length);
+    }
+}
+
 GameObject::GameObject() {
+    named_ = true;
     auto t = std::make_unique<Transform>();
     t->gameObject_ = this;
     transform_ = t.get();
     components_.push_back(std::move(t));
 }
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    if (name_.capacity() > std::string().capacity()) {
+        std::vector<std::string>& spare = SpareNames();
+        if (spare.size() < kSpareNames) spare.push_back(std::move(name_));
+    }
+}
+
+void GameObject::TakeName(std::string_view name, std::string_view suffix) {
+    const size_t needed = name.size() + suffix.size();
+    std::vector<std::string>& spare = SpareNames();
+    if (needed > name_.capacity()) {
+        // Any of the last few given back will do: a long clone name need not wait until a
+        // buffer of its length happens to be the last one.
+        const size_t look = std::min<size_t>(spare.size(), 16);
+        for (size_t k = 0; k < look; ++k) {
+            std::string& s = spare[spare.size() - 1 - k];
+            if (s.capacity() < needed) continue;
+            name_.swap(s);
+            s.swap(spare.back());
+            spare.pop_back();
+            break;
+        }
+        std::vector<std::string>& stock = StockedNames();
+        if (needed > name_.capacity() && !stock.empty() && needed <= stock.back().capacity()) {
+            name_.swap(stock.back());
+            stock.pop_back();
+        }
+    }
+    name_.assign(name);
+    name_.append(suffix);
+}
 
 GameObject* GameObject::Create(const std::string& name) {
     World& w = World::current();

@@ -51,6 +51,9 @@ public:
     static GameObject* Create(const std::string& name = "GameObject");
     ~GameObject() override;
 
+    const std::string& name() const { return name_; }
+    void SetName(std::string n) { name_ = std::move(n); }
+
     Transform& transform() { return *transform_; }
     const Transform& transform() const { return *transform_; }
     Scene* scene() const { return scene_; }
@@ -96,11 +99,15 @@ private:
     friend class SceneFile;
     friend class Instantiator;
     GameObject();
+    // Names the object `name` + `suffix` in the buffer of a destroyed object's long name
+    // when its own is too small: a clone's name rarely fits in the string itself.
+    void TakeName(std::string_view name, std::string_view suffix = {});
     Component* Attach(std::unique_ptr<Component> c, uint8_t hookMask);
     void RefreshActive();
     void SetScene(Scene* s);
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
 
+    std::string name_;
     Transform* transform_ = nullptr;
     ComponentList components_;
     Scene* scene_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include "platform/core/BlockLists.h"
 #include "platform/core/ChangeWatch.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 
 namespace engine {
@@ -36,55 +37,11 @@ void ObjectRegistry::Release(Handle h) {
 
 namespace {
 int nextInstanceId = 1;
-
-// Long names of destroyed objects, kept for their buffers. Never freed, so objects destroyed
-// while statics are torn down still find it.
-std::vector<std::string>& SpareNames() {
-    static auto* names = new std::vector<std::string>();
-    return *names;
-}
-constexpr size_t kSpareNames = 4096;
-
-// Buffers made ahead by StockNames, each of the same length.
-std::vector<std::string>& StockedNames() {
-    static auto* names = new std::vector<std::string>();
-    return *names;
-}
 }  // namespace
 
-void Object::StockNames(std::size_t count, std::size_t length) {
-    std::vector<std::string>& stock = StockedNames();
-    if (!stock.empty() && stock.back().capacity() < length) stock.clear();
-    stock.reserve(count);
-    while (stock.size() < count) {
-        stock.emplace_back();
-        stock.back().reserve(length);
-    }
-}
-
-void Object::TakeName(std::string_view name, std::string_view suffix) {
-    const size_t needed = name.size() + suffix.size();
-    std::vector<std::string>& spare = SpareNames();
-    if (needed > name_.capacity()) {
-        // Any of the last few given back will do: a long clone name need not wait until a
-        // buffer of its length happens to be the last one.
-        const size_t look = std::min<size_t>(spare.size(), 16);
-        for (size_t k = 0; k < look; ++k) {
-            std::string& s = spare[spare.size() - 1 - k];
-            if (s.capacity() < needed) continue;
-            name_.swap(s);
-            s.swap(spare.back());
-            spare.pop_back();
-            break;
-        }
-        std::vector<std::string>& stock = StockedNames();
-        if (needed > name_.capacity() && !stock.empty() && needed <= stock.back().capacity()) {
-            name_.swap(stock.back());
-            stock.pop_back();
-        }
-    }
-    name_.assign(name);
-    name_.append(suffix);
+const std::string& Object::name() const {
+    static const std::string& none = *new std::string();  // never freed: read during teardown too
+    return named_ ? static_cast<const GameObject*>(this)->name() : none;
 }
 
 void* Object::operator new(std::size_t size) { return memory::objects.Take(size); }
@@ -95,10 +52,6 @@ Object::Object() : instanceId_(nextInstanceId++), handle_(ObjectRegistry::Acquir
 
 Object::~Object() {
     if (!destroyed_) ObjectRegistry::Release(handle_);
-    if (name_.capacity() > std::string().capacity()) {
-        std::vector<std::string>& spare = SpareNames();
-        if (spare.size() < kSpareNames) spare.push_back(std::move(name_));
-    }
 }
 
 void Object::MarkDestroyed() {

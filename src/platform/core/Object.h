@@ -54,8 +54,8 @@ public:
     static void operator delete(void* p, std::size_t, std::align_val_t align) noexcept { ::operator delete(p, align); }
 
     int GetInstanceID() const { return instanceId_; }
-    const std::string& name() const { return name_; }
-    void SetName(std::string n) { name_ = std::move(n); }
+    // A GameObject's name; a component has none of its own and reads empty.
+    const std::string& name() const;
     bool IsDestroyed() const { return destroyed_; }
     ObjectRegistry::Handle handle() const { return handle_; }
 
@@ -70,18 +70,17 @@ public:
 protected:
     // Makes every Ref to this object absent; the memory stays until the frame ends.
     void MarkDestroyed();
-    // Names the object `name` + `suffix` in the buffer of a destroyed object's long name
-    // when its own is too small: a clone's name rarely fits in the string itself.
-    void TakeName(std::string_view name, std::string_view suffix = {});
     friend class World;
     friend class GameObject;
     friend class Instantiator;
 
 private:
-    std::string name_;
     int instanceId_;
     ObjectRegistry::Handle handle_;
     bool destroyed_ = false;
+    // Set by GameObject, the one kind with a name: components are most of the objects and
+    // would each carry an empty string.
+    bool named_ = false;
 };
 
 namespace detail {

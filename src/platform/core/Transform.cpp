@@ -4,6 +4,8 @@
 #include "platform/core/EraseLast.h"
 
 #include <algorithm>
+#include <new>
+#include <type_traits>
 
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
@@ -18,6 +20,8 @@ Vector3 Div(const Vector3& a, const Vector3& b) {
     return {safe(a.x, b.x), safe(a.y, b.y), safe(a.z, b.z)};
 }
 }  // namespace
+
+Matrix4x4* Transform::NewMatrix() { return new (memory::parts.Take(sizeof(Matrix4x4))) Matrix4x4(); }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
     if ((cached_ & kPoint) && std::memcmp(&pointAsked_, &local, sizeof(Vector3)) == 0) return pointAnswer_;
@@ -89,10 +93,20 @@ Vector3 Transform::lossyScale() const {
 const Matrix4x4& Transform::localToWorldMatrix() const {
     if (!(cached_ & kMatrix)) {
         const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-        worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        if (!worldMatrix_) worldMatrix_ = NewMatrix();
+        *worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
         Cached(kMatrix);
     }
-    return worldMatrix_;
+    return *worldMatrix_;
+}
+
+Transform::Transform() {
+    if (!matrixOnDemand) worldMatrix_ = NewMatrix();
+}
+
+Transform::~Transform() {
+    static_assert(std::is_trivially_destructible_v<Matrix4x4>);
+    if (worldMatrix_) memory::parts.Give(worldMatrix_, sizeof(Matrix4x4));
 }
 
 void Transform::Translate(const Vector3& delta, Space space) {

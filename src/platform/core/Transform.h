@@ -45,6 +45,11 @@ public:
     Vector3 lossyScale() const;
     // Parent chain of translate-rotate-scale matrices, the root's leftmost.
     const Matrix4x4& localToWorldMatrix() const;
+    // Where nothing draws, the world matrix gets its memory only when first asked for (most
+    // never are); otherwise every transform takes it when made, so drawing never has to.
+    static inline bool matrixOnDemand = false;
+    Transform();
+    ~Transform() override;
 
     // For one observer (the physics step): whether the world placement may have changed since
     // it last called MarkSeen. Never false for a transform that moved since.
@@ -114,6 +119,7 @@ private:
         field = value;
         Changed(kept);
     }
+    static Matrix4x4* NewMatrix();
     void Cached(uint8_t bit) const {
         cached_ |= bit;
         if (parent_ && !parent_->cachedBelow_) FlagAncestors();
@@ -130,7 +136,8 @@ private:
     mutable Vector3 worldPosition_;
     mutable Quaternion worldRotation_;
     mutable Vector3 worldScale_;
-    mutable Matrix4x4 worldMatrix_;
+    // Kept apart, in a block of the engine's lists: only what is drawn needs it.
+    mutable Matrix4x4* worldMatrix_ = nullptr;
     // The last TransformPoint asked and its answer: a collider asks for its centre again and
     // again while nothing above it moves.
     mutable Vector3 pointAsked_;

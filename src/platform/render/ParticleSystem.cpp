@@ -60,21 +60,31 @@ void ParticleSystem::Play() {
     playing_ = true;
     time_ = 0.0f;
     emitDebt_ = 0.0f;
-    Reserve();  // so emitting while playing never grows the list
     burst_ = Due(burstCount);
 }
 
-void ParticleSystem::Reserve() {
+size_t ParticleSystem::Room() const {
     const float alive = std::max(startLifetime, 0.0f);
     const float bursts = looping && duration > 0.0f ? std::ceil(alive / duration) + 1.0f : 1.0f;
     const float steady = static_cast<float>(std::max(burstCount, 0)) * bursts + std::ceil(std::max(emissionRate, 0.0f) * alive) + 1.0f;
-    particles_.reserve(static_cast<size_t>(std::clamp(steady, 0.0f, static_cast<float>(std::max(maxParticles, 0)))));
+    return static_cast<size_t>(std::clamp(steady, 0.0f, static_cast<float>(std::max(maxParticles, 0))));
+}
+
+void ParticleSystem::Stock(int systems) const {
+    if (const size_t room = Room(); room > 0 && systems > 0)
+        memory::parts.StockBlocks(room * sizeof(Particle), static_cast<size_t>(systems));
+}
+
+void ParticleSystem::ReleaseIfIdle() {
+    if (keepRoom || playing_ || burst_.count > 0 || !particles_.empty() || particles_.capacity() == 0) return;
+    PartVector<Particle>().swap(particles_);
 }
 
 void ParticleSystem::Stop(bool clear) {
     playing_ = false;
     emitDebt_ = 0.0f;
     if (clear) Clear();
+    else ReleaseIfIdle();
 }
 
 void ParticleSystem::Clear() {
@@ -85,6 +95,7 @@ void ParticleSystem::Clear() {
         burst_.count = 0;
     }
     particles_.clear();
+    ReleaseIfIdle();
 }
 
 ParticleSystem::Emission ParticleSystem::Due(int count) const {
@@ -117,6 +128,9 @@ void ParticleSystem::EmitBurst() const {
 }
 
 void ParticleSystem::EmitNow(const Emission& e) const {
+    // Room is taken when the first particle comes, so that emitting while playing never
+    // grows the list.
+    if (e.count > 0 && particles_.capacity() == 0) particles_.reserve(Room());
     const float cosMax = Mathf::Cos(Mathf::Clamp(e.shapeAngle, 0.0f, 180.0f) * Mathf::Deg2Rad);
     for (int i = 0; i < e.count && static_cast<int>(particles_.size()) < e.maxParticles; ++i) {
         // Uniform over the cone's cap: cos(theta) is uniform between cos(angle) and 1.
@@ -146,7 +160,10 @@ void ParticleSystem::Simulate(float dt) {
     }
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
 
-    if (!playing_) return;
+    if (!playing_) {
+        ReleaseIfIdle();
+        return;
+    }
     const float emitting = looping ? dt : std::clamp(duration - time_, 0.0f, dt);
     emitDebt_ += emissionRate * emitting;
     const int due = static_cast<int>(emitDebt_);
@@ -161,7 +178,10 @@ void ParticleSystem::Simulate(float dt) {
         }
     } else if (time_ >= duration) {
         time_ = duration;
-        if (particles_.empty()) playing_ = false;
+        if (particles_.empty()) {
+            playing_ = false;
+            ReleaseIfIdle();
+        }
     }
 }
 

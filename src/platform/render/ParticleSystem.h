@@ -43,12 +43,17 @@ public:
     EParticleSpace simulationSpace = EParticleSpace::Local;
     bool useAutoRandomSeed = true;  // seed from the instance id instead of randomSeed
     int randomSeed = 0;
+    // Test-only switch: on, room once taken is kept, so a run that hands it back and takes it
+    // again can be compared with one that never does.
+    static inline bool keepRoom = false;
 
     // Starts a fresh cycle unless already playing; the generator restarts from its seed.
     void Play();
-    // Room for as many particles as can be alive at once. Play makes it; a pool calls it
-    // for the copies it keeps, so their first play in the level takes no fresh memory.
-    void Reserve();
+    // A burst takes room for as many particles as can be alive at once when it is made and
+    // gives it back once its particles are gone, so a system at rest holds none.
+    // Puts room for the particles of `systems` more systems like this one on the engine's
+    // lists, for a pool to call at load: bursts made in play then find it there.
+    void Stock(int systems) const;
     // Stops emitting; live particles run out their lifetime unless cleared.
     void Stop(bool clear);
     void Stop() { Stop(false); }
@@ -93,6 +98,9 @@ private:
     void EmitBurst() const;
     float NextFloat() const;  // [0, 1)
     void Seed();
+    size_t Room() const;  // particles that can be alive at once
+    // Hands the particles' block back to the lists when nothing is alive or due.
+    void ReleaseIfIdle();
 
     // Play's burst is made when the particles are first looked at: pooled objects are often
     // switched on and off again before anything simulates or draws them.

@@ -186,6 +186,20 @@ TEST_F(HierarchyCacheTest, CachedAnswersMatchAWalkThroughRandomEdits) {
     }
 }
 
+// Where nothing draws, a world matrix gets a block of the engine's lists when first asked
+// for and hands it back with its transform, so the next transform may get one that still
+// holds an old matrix. Every answer must be the chain's all the same.
+TEST_F(HierarchyCacheTest, MatricesMadeWhenFirstAskedMatchAWalkThroughRandomEdits) {
+    Transform::matrixOnDemand = true;
+    for (int i = 0; i < 12; ++i) GameObject::Create("seed")->AddComponent<Marker>();
+    for (int step = 0; step < 600 && !HasFailure(); ++step) {
+        Edit(14);
+        // Only some are asked, so that some transforms never take a block.
+        if (step % 3 == 0) ExpectSame(step);
+    }
+    Transform::matrixOnDemand = false;
+}
+
 // Type queries keep their last answer until something they could see changes; asked twice
 // after each edit with nothing bumped by hand, the kept answer is what is compared.
 TEST_F(HierarchyCacheTest, KeptQueryAnswersMatchAWalkThroughRandomEdits) {

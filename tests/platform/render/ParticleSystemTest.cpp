@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/core/BlockLists.h"
 #include "platform/core/Random.h"
 #include "platform/render/ParticleSystem.h"
 #include "RenderTestSupport.h"
@@ -188,6 +189,64 @@ TEST_F(ParticleSystemTest, ABurstMadeLateMatchesOneMadeAtOnceThroughRandomCalls)
     }
     EXPECT_TRUE(same(*eager, *late));
     EXPECT_GT(compared, 300);
+}
+
+// A system at rest hands its room back and takes a block again for its next burst, often one
+// another system just filled. The same random calls on short-lived puffs must give the same
+// particles, bit for bit, as a run where every system keeps its own fresh room.
+TEST_F(ParticleSystemTest, RoomHandedBackAndTakenAgainCarriesNothingOver) {
+    struct Run {
+        std::vector<std::vector<Particle>> seen;
+        int handedBack = 0;
+    };
+    auto play = [&](bool reuse) {
+        ParticleSystem::keepRoom = !reuse;
+        BlockLists::recycling = reuse;
+        Run run;
+        std::vector<ParticleSystem*> puffs;
+        for (int i = 0; i < 4; ++i) {
+            ParticleSystem* ps = MakeSystem(11 + i, "puff");
+            ps->startLifetime = 0.3f;
+            ps->looping = i == 3;
+            ps->duration = 0.2f;
+            ps->burstCount = 4 + 2 * i;
+            ps->maxParticles = 10 + i;
+            ps->emissionRate = i == 2 ? 20.0f : 0.0f;
+            ps->simulationSpace = i % 2 ? EParticleSpace::World : EParticleSpace::Local;
+            puffs.push_back(ps);
+        }
+        std::mt19937 rng(77);
+        auto any = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+        for (int step = 0; step < 2000; ++step) {
+            ParticleSystem* ps = puffs[std::uniform_int_distribution<size_t>(0, puffs.size() - 1)(rng)];
+            const bool hadRoom = ps->particles().capacity() > 0;
+            switch (std::uniform_int_distribution<int>(0, 7)(rng)) {
+                case 0: case 1: ps->Play(); break;
+                case 2: ps->Stop(std::uniform_int_distribution<int>(0, 1)(rng) == 1); break;
+                case 3: ps->Emit(std::uniform_int_distribution<int>(0, 6)(rng)); break;
+                case 4: case 5: ps->Simulate(any(0.0f, 0.3f)); break;
+                case 6: ps->gameObject().SetActive(!ps->gameObject().activeSelf()); break;
+                case 7: ps->startLifetime = any(0.05f, 0.6f); break;
+            }
+            if (hadRoom && ps->particles().capacity() == 0) ++run.handedBack;
+            if (reuse && !ps->IsAlive()) EXPECT_EQ(ps->particles().capacity(), 0u) << "step " << step;
+            for (ParticleSystem* p : puffs) run.seen.emplace_back(p->particles().begin(), p->particles().end());
+        }
+        for (ParticleSystem* p : puffs) Object::DestroyImmediate(&p->gameObject());
+        ParticleSystem::keepRoom = false;
+        BlockLists::recycling = true;
+        return run;
+    };
+    const Run kept = play(false);
+    const Run reused = play(true);
+    EXPECT_EQ(kept.handedBack, 0);
+    EXPECT_GT(reused.handedBack, 100);
+    ASSERT_EQ(kept.seen.size(), reused.seen.size());
+    for (size_t i = 0; i < kept.seen.size(); ++i) {
+        const auto& a = kept.seen[i];
+        const auto& b = reused.seen[i];
+        ASSERT_TRUE(a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Particle)) == 0) << "record " << i;
+    }
 }
 
 }  // namespace
