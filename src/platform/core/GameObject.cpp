@@ -27,7 +27,7 @@ std::vector<std::string>& StockedNames() {
 }
 }  // namespace
 
-void Object::StockNames(std::size_t count, std::size_t length) {
+void GameObject::StockNames(std::size_t count, std::size_t length) {
     std::vector<std::string>& stock = StockedNames();
     if (!stock.empty() && stock.back().capacity() < length) stock.clear();
     stock.reserve(count);

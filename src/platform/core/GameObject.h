@@ -92,6 +92,10 @@ public:
     // First active object with this name, searching every loaded scene in hierarchy order.
     static GameObject* Find(std::string_view name);
 
+    // Keeps `count` buffers of `length` characters for long names, for when no destroyed
+    // object's name has one long enough: called as a level loads, before its play makes clones.
+    static void StockNames(std::size_t count, std::size_t length);
+
 private:
     friend class World;
     friend class Transform;

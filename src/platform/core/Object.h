@@ -59,10 +59,6 @@ public:
     bool IsDestroyed() const { return destroyed_; }
     ObjectRegistry::Handle handle() const { return handle_; }
 
-    // Keeps `count` buffers of `length` characters for long names, for when no destroyed
-    // object's name has one long enough: called as a level loads, before its play makes clones.
-    static void StockNames(std::size_t count, std::size_t length);
-
     static void Destroy(Object* obj, float delay = 0.0f);
     static void DestroyImmediate(Object* obj);
     static void DontDestroyOnLoad(Object* obj);

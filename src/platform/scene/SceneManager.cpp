@@ -66,7 +66,7 @@ void SwitchIn(PendingLoad& p) {
     for (auto& fn : std::vector(Bound().loaded)) fn(*scene);
     memory::Stock();
     // Clone names such as "Barrel Placeholder(Clone)" outgrow a string's own room.
-    Object::StockNames(32, 63);
+    GameObject::StockNames(32, 63);
 }
 
 void Report(const std::vector<std::string>& errors) {

@@ -17,7 +17,7 @@ namespace {
 // name showing.
 TEST(ObjectNameTest, ClonesNamedInReusedAndStockedBuffersReadExactly) {
     World world;
-    Object::StockNames(8, 63);
+    GameObject::StockNames(8, 63);
     std::mt19937 rng(5);
     std::vector<GameObject*> alive;
     for (int round = 0; round < 400; ++round) {
@@ -33,7 +33,7 @@ TEST(ObjectNameTest, ClonesNamedInReusedAndStockedBuffersReadExactly) {
         Object::Destroy(original);
         ASSERT_EQ(copy->name(), name + "(Clone)") << "round " << round;
         alive.push_back(copy);
-        if (round % 100 == 0) Object::StockNames(8, 63);
+        if (round % 100 == 0) GameObject::StockNames(8, 63);
     }
     for (GameObject* go : alive) ASSERT_EQ(go->name().back(), ')');
 }
